@@ -2,9 +2,11 @@
 // validation and solution lists as the window.
 #include "fileio.h"
 #include "fonts.h"
+#include "functionfile.h"
+#include "notation.h"
+#include "pipeline.h"
 #include "pla.h"
 #include "reportpage.h"
-#include "solver.h"
 #include "storage.h"
 
 #include <QCoreApplication>
@@ -152,12 +154,10 @@ QByteArray Json(const SolvedFunction &f)
 
 QString Tree(const SolvedFunction &f)
 {
-    const std::pair<QString, const QList<SolvedTerm> *> branches[] = {
-        {kSopCaption, &f.minterms}, {kPosCaption, &f.maxterms}, {kKarnaughCaption, &f.karnaugh}, {kKarnaughPosCaption, &f.sums}};
     QString tree;
-    for (const auto &[caption, terms] : branches) {
-        tree += caption + QLatin1Char('\n');
-        for (const SolvedTerm &t : *terms)
+    for (const SolutionBranch &branch : SolutionBranches(f)) {
+        tree += branch.caption + QLatin1Char('\n');
+        for (const SolvedTerm &t : branch.terms)
             tree += QStringLiteral("  ") + t.caption + QLatin1Char('\n');
     }
     return tree;
@@ -201,17 +201,16 @@ int Run(const Options &o)
         random = std::make_unique<ClockRandom>();
     // A seeded run must print the same whatever the machine's load: its exact
     // step is bounded by search nodes rather than by the clock.
-    const auto budget = o.seed ? std::chrono::milliseconds(std::chrono::minutes(1)) : kExactBudget;
-    const long nodeLimit = o.seed ? 20000 : 0;
-    const SolveOutcome outcome = MinimalSum(values, file.numVar, *random, {}, budget, nodeLimit);
-    SolvedFunction solved = DescribeSolution(values, file.numVar, file.names, outcome);
-    if (o.command == QLatin1String("export")) {
+    const ExactLimits limits = o.seed ? ExactLimits{std::chrono::minutes(1), 20000} : ExactLimits{};
+    const bool sumOnly = o.command == QLatin1String("export");
+    const SolvedFunction solved = SolveFunction(values, file.numVar, file.names, *random, limits, {},
+                                                sumOnly ? SolveParts::SumOnly : SolveParts::SumAndProduct);
+    if (sumOnly) {
         QStringList patterns;
         for (const SolvedTerm &t : solved.karnaugh)
             patterns << t.cells;
         return writePla(WritePlaSum(file.numVar, file.names, patterns));
     }
-    AddMinimalProduct(solved, *random, budget, nodeLimit);
     if (o.command == QLatin1String("report")) {
         QString error;
         if (!WriteReportPdf(o.out, BuildReportContent(solved), &error)) {

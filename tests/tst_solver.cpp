@@ -131,6 +131,7 @@ private slots:
     void termNotation_data();
     void termNotation();
     void solutionLists();
+    void solveFunctionParts();
 };
 
 void TestSolver::levelsOfWorkedExamples_data()
@@ -385,7 +386,7 @@ void TestSolver::reachesProvenMinimum()
     // A few seeds: the exact step must reach the minimum whatever the trials found.
     for (uint32_t seed : {1u, 2u, 3u}) {
         LcgRandom random(seed);
-        const SolveOutcome outcome = MinimalSum(values, numVar, random, {}, kNoRush);
+        const SolveOutcome outcome = MinimalSum(values, numVar, random, {}, {kNoRush});
         QVERIFY(outcome.exact.proven);
         QCOMPARE(int(outcome.terms.size()), minTerms);
         QCOMPARE(LiteralCount(outcome.terms, numVar), minLiterals);
@@ -413,7 +414,7 @@ void TestSolver::minimalProductOfExchangedCases()
         exchanged[r] = ValueDontCare;
     SolvedFunction solved = DescribeSolution(exchanged, numVar, DefaultNomVar(), SolveOutcome{});
     LcgRandom random(5);
-    AddMinimalProduct(solved, random, kNoRush);
+    AddMinimalProduct(solved, random, {kNoRush});
     QVERIFY(solved.productProven);
     if (ones.isEmpty()) { // no 0 to group: the empty product
         QCOMPARE(solved.sums.size(), 1);
@@ -485,7 +486,7 @@ void TestSolver::exactStepOutOfTimeKeepsTrialResult()
     CoverSearch(s, random);
     const int trialCount = s.BestTermCount;
     const int trialLiterals = LiteralCount(s.BestTerms, 8);
-    const ExactResult exact = ExactCover(s, {}, std::chrono::milliseconds(0));
+    const ExactResult exact = ExactCover(s, {}, {std::chrono::milliseconds(0)});
     QVERIFY(!exact.proven);
     QVERIFY(s.BestTermCount < trialCount
             || (s.BestTermCount == trialCount && LiteralCount(s.BestTerms, 8) <= trialLiterals));
@@ -508,7 +509,7 @@ void TestSolver::randomResultsAreSound()
         CoverSearch(s, random);
         const int trialTerms = s.BestTermCount;
         const int trialLiterals = LiteralCount(s.BestTerms, numVar);
-        const ExactResult exact = ExactCover(s, {}, kNoRush);
+        const ExactResult exact = ExactCover(s, {}, {kNoRush});
         QVERIFY(exact.proven);
         // Only a strictly better cover replaces the trials' result.
         if (exact.improved)
@@ -569,6 +570,45 @@ void TestSolver::solutionLists()
                                           QString::fromUtf8("x·|b·") + n}));
     QCOMPARE(lists.maxterms, (QStringList{"x+|b+" + n, "|x+|b+" + n, "|x+|b+|" + n}));
     QCOMPARE(lists.karnaugh, (QStringList{"|b", "1"}));
+}
+
+// The one pipeline the window, the command-line tool and the benchmark share.
+// The product's trials draw after the sum's, so leaving it out changes no term
+// of the sum; a minimal form the exact step could not prove says so on its
+// branch, the canonical lists never do.
+void TestSolver::solveFunctionParts()
+{
+    RowValues values(256, ValueZero);
+    for (int r = 0; r < 256; ++r)
+        if (std::popcount(unsigned(r)) >= 3 && std::popcount(unsigned(r)) <= 5)
+            values[r] = ValueOne;
+    values[0] = ValueDontCare;
+    const VarNames names = DefaultNomVar();
+    const ExactLimits noTime{std::chrono::milliseconds(0)};
+    LcgRandom first(11), second(11);
+    const SolvedFunction whole = SolveFunction(values, 8, names, first, noTime);
+    const SolvedFunction sumOnly = SolveFunction(values, 8, names, second, noTime, {}, SolveParts::SumOnly);
+    QCOMPARE(sumOnly.karnaugh.size(), whole.karnaugh.size());
+    for (qsizetype i = 0; i < whole.karnaugh.size(); ++i)
+        QCOMPARE(sumOnly.karnaugh[i].cells, whole.karnaugh[i].cells);
+    QVERIFY(sumOnly.sums.isEmpty());
+    QVERIFY(!whole.sums.isEmpty());
+    QCOMPARE(whole.minterms.size(), 182);
+    QCOMPARE(whole.maxterms.size(), 73);
+
+    const QList<SolutionBranch> branches = SolutionBranches(whole);
+    QCOMPARE(branches.size(), 4);
+    const QStringList captions{kSopCaption, kPosCaption, kKarnaughCaption, kKarnaughPosCaption};
+    const QList<qsizetype> sizes{whole.minterms.size(), whole.maxterms.size(), whole.karnaugh.size(), whole.sums.size()};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(branches[i].caption, captions[i]);
+        QCOMPARE(branches[i].terms.size(), sizes[i]);
+        QCOMPARE(branches[i].sums, i % 2 == 1);
+    }
+    QVERIFY(branches[0].proven && branches[1].proven);
+    QVERIFY(!whole.proven); // no time at all: the trials' cover, unproven
+    QCOMPARE(branches[2].proven, whole.proven);
+    QCOMPARE(branches[3].proven, whole.productProven);
 }
 
 QTEST_APPLESS_MAIN(TestSolver)

@@ -1,15 +1,15 @@
 #include "pla.h"
 
-#include "solver.h"
+#include "pattern.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace quintora {
 
-namespace {
+QString PlaRefused(const QString &why) { return QStringLiteral("Fichero PLA no v\u00e1lido: ") + why; }
 
-QString Refused(const QString &why) { return QStringLiteral("Fichero PLA no v\u00e1lido: ") + why; }
+namespace {
 
 bool IsAsciiLetter(const QString &s)
 {
@@ -63,7 +63,7 @@ PlaRead ParsePla(const QByteArray &bytes)
 {
     PlaRead read;
     auto fail = [&read](const QString &why) {
-        read.error = Refused(why);
+        read.error = PlaRefused(why);
         return read;
     };
     int inputs = -1;
@@ -187,26 +187,6 @@ QByteArray WritePlaSum(int numVar, const VarNames &names, const QStringList &pat
     for (const QString &p : patterns)
         cubes += p.toLatin1() + " 1\n";
     return Header(numVar, names, "f", int(patterns.size())) + cubes + ".e\n";
-}
-
-bool IsPlaPath(const QString &path) { return QFileInfo(path).suffix().compare(QLatin1String("pla"), Qt::CaseInsensitive) == 0; }
-
-LoadResult LoadFunctionFile(const QString &path)
-{
-    const bool pla = IsPlaPath(path);
-    LoadResult result = LoadFile(path, [pla](const QByteArray &bytes, QString *why) -> std::optional<DataFile> {
-        if (!pla)
-            return ParseDataFile(bytes);
-        PlaRead read = ParsePla(bytes);
-        if (!read.ok) {
-            *why = read.error;
-            return std::nullopt;
-        }
-        return read.file;
-    });
-    if (result.status == LoadResult::Invalid && result.errorText.isEmpty())
-        result.errorText = pla ? Refused(QStringLiteral("demasiado grande")) : kInvalidFileMessage;
-    return result;
 }
 
 } // namespace quintora

@@ -1,5 +1,7 @@
 #include "reportcontent.h"
 
+#include "notation.h"
+
 namespace quintora {
 
 QStringList MemoLines(const QString &start, const QStringList &items, const QString &separator,

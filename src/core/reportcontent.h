@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model.h"
-#include "solver.h"
+#include "solved.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,6 +3,7 @@
 #include "GrayBin.h"
 #include "about.h"
 #include "fileio.h"
+#include "functionfile.h"
 #include "pla.h"
 #include "nomvar.h"
 #include "prompts.h"
@@ -746,13 +747,9 @@ SolvedFunction TForm1::SolveInBackground(const RowValues &values)
     std::exception_ptr failure;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         try {
-            // The exact step runs beside the trials; after them, their best
-            // is proven minimal or replaced by a cover that is.
-            const SolveOutcome outcome = MinimalSum(values, numVar, *Random, progress, kExactBudget, ExactNodeLimit);
-            solved = DescribeSolution(values, numVar, names, outcome);
-            // Grouping the zeros: no progress of its own, and the status bar
+            // Grouping the zeros has no progress of its own: the status bar
             // keeps counting the sum of products.
-            AddMinimalProduct(solved, *Random, kExactBudget, ExactNodeLimit);
+            solved = SolveFunction(values, numVar, names, *Random, ExactLimits{kExactBudget, ExactNodeLimit}, progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -862,19 +859,14 @@ void TForm1::ShowSolutions(const SolvedFunction &solved)
     tvSolu->clear();
     // The minimal forms say, on their branch, whether the exact search proved
     // them minimal or stopped at its time limit with the best it had found.
-    const std::tuple<QString, const QList<SolvedTerm> *, int, bool> branches[] = {
-        {kSopCaption, &solved.minterms, 0, true},
-        {kPosCaption, &solved.maxterms, 2, true},
-        {kKarnaughCaption, &solved.karnaugh, 0, solved.proven},
-        {kKarnaughPosCaption, &solved.sums, 2, solved.productProven}};
-    for (const auto &[caption, terms, image, proven] : branches) {
-        auto *node = new QTreeWidgetItem(tvSolu, QStringList{caption});
+    for (const SolutionBranch &branch : SolutionBranches(solved)) {
+        auto *node = new QTreeWidgetItem(tvSolu, QStringList{branch.caption});
         node->setIcon(0, Imagenes[1]);
-        if (!proven)
+        if (!branch.proven)
             node->setToolTip(0, kUnprovenNote);
-        for (const SolvedTerm &term : *terms) {
+        for (const SolvedTerm &term : branch.terms) {
             auto *child = new QTreeWidgetItem(node, QStringList{term.caption});
-            child->setIcon(0, Imagenes[image]);
+            child->setIcon(0, Imagenes[branch.sums ? 2 : 0]);
             child->setToolTip(0, term.caption);
             child->setData(0, Qt::UserRole, term.cells);
         }

@@ -1,0 +1,58 @@
+// The exact step of a solve: the trials' candidates as a set-cover problem,
+// searched in a thread of its own for a cover that proves or beats theirs.
+#pragma once
+
+#include "exactcover.h"
+#include "primes.h"
+#include "progress.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace quintora {
+
+// The set-cover problem the exact step solves: one column per candidate term
+// (level order, the isolated rows apart), the rows holding 1 they cover.
+CoverProblem ExactCoverProblem(const SolverState &s);
+
+// How long the exact step may take to prove its cover before it stops with
+// the best found, unproven.
+inline constexpr std::chrono::milliseconds kExactBudget{2000};
+
+// Where the exact step stops with the best cover found: past `budget`, or
+// past `nodes` search nodes when that is positive (a limit that does not
+// depend on the machine's speed).
+struct ExactLimits {
+    std::chrono::milliseconds budget = kExactBudget;
+    long nodes = 0;
+};
+
+struct ExactResult {
+    bool improved = false; // BestTerms was replaced by a strictly better cover
+    bool proven = false;   // the search finished within its limits
+};
+
+// Searches the same candidates for a cover of the same rows that beats BestTerms
+// (fewer terms, or as many terms and fewer literals).
+ExactResult ExactCover(SolverState &s, const ProgressFn &progress = {}, const ExactLimits &limits = {});
+
+// The same step started as soon as the prime implicants are known, in a thread
+// of its own, so that it runs while the trials do. It searches from no bound of
+// theirs, so its cover does not depend on them; Finish() waits for it and keeps
+// its cover only when it beats what the trials left in BestTerms.
+class ExactCoverTask {
+public:
+    explicit ExactCoverTask(const SolverState &s, const ExactLimits &limits = {});
+    ~ExactCoverTask();
+    ExactCoverTask(const ExactCoverTask &) = delete;
+    ExactCoverTask &operator=(const ExactCoverTask &) = delete;
+    ExactResult Finish(SolverState &s, const ProgressFn &progress = {});
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+    std::thread m_thread;
+};
+
+} // namespace quintora

@@ -1,0 +1,61 @@
+#include "pipeline.h"
+
+#include "exactstep.h"
+#include "notation.h"
+#include "primes.h"
+#include "trials.h"
+
+#include <algorithm>
+
+namespace quintora {
+
+SolveOutcome MinimalSum(const RowValues &values, int numVar, RandomSource &random, const ProgressFn &progress,
+                        const ExactLimits &limits)
+{
+    SolverState s;
+    s.NumVar = numVar;
+    BuildPrimeImplicants(s, values);
+    ExactCoverTask exact(s, limits);
+    CoverSearch(s, random, progress);
+    SolveOutcome outcome;
+    outcome.exact = exact.Finish(s, progress);
+    AddIsolatedRows(s, values, progress);
+    outcome.terms = s.BestTerms;
+    return outcome;
+}
+
+RowValues Complement(const RowValues &values)
+{
+    RowValues complement(values);
+    for (uint8_t &v : complement)
+        v = v == ValueOne ? uint8_t(ValueZero) : v == ValueZero ? uint8_t(ValueOne) : v;
+    return complement;
+}
+
+void AddMinimalProduct(SolvedFunction &solved, RandomSource &random, const ExactLimits &limits)
+{
+    solved.sums.clear();
+    const RowValues complement = Complement(solved.values);
+    if (std::find(complement.begin(), complement.end(), ValueOne) == complement.end()) {
+        solved.sums.append({QStringLiteral("1"), QString()}); // no cell is 0
+        solved.productProven = true;
+        return;
+    }
+    const SolveOutcome outcome = MinimalSum(complement, solved.numVar, random, {}, limits);
+    for (Pattern p : outcome.terms)
+        solved.sums.append({SumText(p, solved.numVar, solved.names), PatternText(p, solved.numVar)});
+    solved.productProven = outcome.exact.proven;
+}
+
+SolvedFunction SolveFunction(const RowValues &values, int numVar, const VarNames &names, RandomSource &random,
+                             const ExactLimits &limits, const ProgressFn &progress, SolveParts parts)
+{
+    // The exact step runs beside the trials; after them, their best is
+    // proven minimal or replaced by a cover that is.
+    SolvedFunction solved = DescribeSolution(values, numVar, names, MinimalSum(values, numVar, random, progress, limits));
+    if (parts == SolveParts::SumAndProduct)
+        AddMinimalProduct(solved, random, limits);
+    return solved;
+}
+
+} // namespace quintora

@@ -1,0 +1,34 @@
+// The whole solve, as the window, the command-line tool and the benchmark run
+// it: prime implicants, the trials beside the exact step, the isolated rows,
+// then the same for the complement to group the zeros.
+#pragma once
+
+#include "exactstep.h"
+#include "progress.h"
+#include "random.h"
+#include "solved.h"
+
+namespace quintora {
+
+// The minimal sum of a function that has at least one row holding 1.
+SolveOutcome MinimalSum(const RowValues &values, int numVar, RandomSource &random,
+                        const ProgressFn &progress = {}, const ExactLimits &limits = {});
+
+// The function with its 0s and 1s exchanged (don't cares stay): its minimal
+// sum gives the minimal product of sums of the function.
+RowValues Complement(const RowValues &values);
+// Adds the minimal product of sums (fewest sums, then fewest literals), the
+// minimal sum of the complement read as sums; a function without a 0 is the
+// empty product, written "1". Draws from `random` after the sum's trials.
+void AddMinimalProduct(SolvedFunction &solved, RandomSource &random, const ExactLimits &limits = {});
+
+enum class SolveParts { SumAndProduct, SumOnly };
+
+// The solved value of a function that has at least one row holding 1: its
+// canonical lists, its minimal sum and, unless `parts` says otherwise, its
+// minimal product. `progress` hears of the sum's trials only.
+SolvedFunction SolveFunction(const RowValues &values, int numVar, const VarNames &names, RandomSource &random,
+                             const ExactLimits &limits = {}, const ProgressFn &progress = {},
+                             SolveParts parts = SolveParts::SumAndProduct);
+
+} // namespace quintora
