@@ -57,6 +57,52 @@ QByteArray RowCube(int r, int numVar)
     return bits;
 }
 
+struct PlaCube {
+    QString bits;
+    QChar output;
+    int line;
+};
+
+// The rows' values as the cubes of a file of this type give them, one
+// character a row; why the file is refused when two cubes contradict.
+QString ValuesOfCubes(const QList<PlaCube> &cubes, int inputs, const QString &type, QString *values)
+{
+    const int rows = RowCount(inputs);
+    // 1 for the on-set, 0 the off-set, 2 don't care, -1 not given.
+    QList<int> given(rows, -1);
+    for (const PlaCube &cube : cubes) {
+        int value = -1;
+        if (cube.output == QLatin1Char('1'))
+            value = 1;
+        else if (type == QLatin1String("fr") && cube.output == QLatin1Char('0'))
+            value = 0;
+        else if (type == QLatin1String("fd") && (cube.output == QLatin1Char('-') || cube.output == QLatin1Char('2')))
+            value = 2;
+        if (value < 0)
+            continue;
+        for (int r = 0; r < rows; ++r) {
+            if (!TermCovers(r, cube.bits, inputs))
+                continue;
+            if (given[r] >= 0 && given[r] != value)
+                return QStringLiteral("cubos contradictorios: la fila %1 es %2 y %3 (l\u00ednea %4)")
+                    .arg(r)
+                    .arg(given[r] == 2 ? QStringLiteral("X") : QString::number(given[r]))
+                    .arg(value == 2 ? QStringLiteral("X") : QString::number(value))
+                    .arg(cube.line);
+            given[r] = value;
+        }
+    }
+    // Rows no cube gives are 0, except in fr, where they are free.
+    const QChar unset = type == QLatin1String("fr") ? QLatin1Char('X') : QLatin1Char('0');
+    values->clear();
+    for (int r = 0; r < rows; ++r)
+        *values += given[r] == 1   ? QLatin1Char('1')
+                   : given[r] == 2 ? QLatin1Char('X')
+                   : given[r] == 0 ? QLatin1Char('0')
+                                   : unset;
+    return {};
+}
+
 } // namespace
 
 PlaRead ParsePla(const QByteArray &bytes)
@@ -69,12 +115,7 @@ PlaRead ParsePla(const QByteArray &bytes)
     int inputs = -1;
     QString type = QStringLiteral("fd"); // the usual default of PLA readers
     QStringList labels;
-    struct Cube {
-        QString bits;
-        QChar output;
-        int line;
-    };
-    QList<Cube> cubes;
+    QList<PlaCube> cubes;
     const QList<QByteArray> lines = bytes.split('\n');
     for (int l = 0; l < lines.size(); ++l) {
         QString line = QString::fromLatin1(lines[l]);
@@ -132,38 +173,11 @@ PlaRead ParsePla(const QByteArray &bytes)
     if (inputs < 0)
         return fail(QStringLiteral("falta .i"));
 
-    const int rows = RowCount(inputs);
-    // 1 for the on-set, 0 the off-set, 2 don't care, -1 not given.
-    QList<int> given(rows, -1);
-    for (const Cube &cube : cubes) {
-        int value = -1;
-        if (cube.output == QLatin1Char('1'))
-            value = 1;
-        else if (type == QLatin1String("fr") && cube.output == QLatin1Char('0'))
-            value = 0;
-        else if (type == QLatin1String("fd") && (cube.output == QLatin1Char('-') || cube.output == QLatin1Char('2')))
-            value = 2;
-        if (value < 0)
-            continue;
-        for (int r = 0; r < rows; ++r) {
-            if (!TermCovers(r, cube.bits, inputs))
-                continue;
-            if (given[r] >= 0 && given[r] != value)
-                return fail(QStringLiteral("cubos contradictorios: la fila %1 es %2 y %3 (l\u00ednea %4)")
-                                                .arg(r)
-                                                .arg(given[r] == 2 ? QStringLiteral("X") : QString::number(given[r]))
-                                                .arg(value == 2 ? QStringLiteral("X") : QString::number(value))
-                                                .arg(cube.line));
-            given[r] = value;
-        }
-    }
-    // Rows no cube gives are 0, except in fr, where they are free.
-    const QChar unset = type == QLatin1String("fr") ? QLatin1Char('X') : QLatin1Char('0');
+    const QString why = ValuesOfCubes(cubes, inputs, type, &read.file.values);
+    if (!why.isEmpty())
+        return fail(why);
     read.file.numVar = inputs;
     read.file.names = NamesOf(labels, inputs);
-    for (int r = 0; r < rows; ++r)
-        read.file.values += given[r] == 1 ? QLatin1Char('1') : given[r] == 2 ? QLatin1Char('X')
-                                                           : given[r] == 0 ? QLatin1Char('0') : unset;
     read.ok = true;
     return read;
 }
