@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -63,6 +64,7 @@ private slots:
     void refusedSolveLeavesNoOldSum();
     void savePdfFromPreview_data();
     void savePdfFromPreview();
+    void eachPreviewKeepsItsOwnPage();
 
 private:
     std::unique_ptr<TForm1> f;
@@ -352,6 +354,59 @@ void TestPrint::savePdfFromPreview()
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System),
                  (QStringList{QStringLiteral("full.pdf"), QStringLiteral("old.pdf")}));
     }
+}
+
+// A second Imprimir while a preview is open: the first preview still shows
+// and saves the function it was opened with.
+void TestPrint::eachPreviewKeepsItsOwnPage()
+{
+    REQUIRE_PDFTOTEXT();
+    SetCount(*f, 3);
+    SetValues(*f, QStringLiteral("01101X01"));
+    f->sbHazlo->click();
+    answers.preview = nullptr; // the first preview stays open, as for a person
+    QString firstPdf, shownAgain;
+    QImage before, after;
+    auto pageImage = [](QWidget *window) {
+        auto *preview = window->findChild<QPrintPreviewWidget *>();
+        preview->updatePreview();
+        QCoreApplication::processEvents();
+        return preview->grab().toImage();
+    };
+    QTimer::singleShot(200, this, [&] {
+        QWidget *first = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != f.get() && w->windowTitle() == QStringLiteral("Quintora - Soluciones"))
+                first = w;
+        QVERIFY(first);
+        before = pageImage(first);
+        // Another function, solved and printed while the first page is open.
+        f->LockClick();
+        SetValues(*f, QStringLiteral("11110000"));
+        f->DataChanged = true; // as the edits leave it
+        f->sbHazlo->click();
+        answers.preview = [&](QWidget *) { ++previews; };
+        f->sbPrint->click();
+        answers.preview = nullptr;
+        after = pageImage(first);
+        firstPdf = dir.filePath(QStringLiteral("first.pdf"));
+        answers.saveFile = [&](const QString &) { return firstPdf; };
+        for (QPushButton *b : first->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Guardar PDF..."))
+                b->click();
+        answers.saveFile = nullptr;
+        first->close();
+    });
+    f->sbPrint->click(); // returns once the first preview has closed
+    QCOMPARE(previews, 1);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(report->qrmVerdad, QStringList{QStringLiteral("f=( 1,1,1,1,0,0,0,0 )")});
+    QVERIFY(!before.isNull());
+    QCOMPARE(after, before);
+    auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString text = squeezed(PdfText(firstPdf));
+    QVERIFY2(text.contains(QStringLiteral("f=(0,1,1,0,1,X,0,1)")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("f=(1,1,1,1,0,0,0,0)")));
 }
 
 QTEST_MAIN(TestPrint)
