@@ -121,9 +121,9 @@ void TestPrint::refusedWhileChanged()
     SetValues(*f, QStringLiteral("1100000000000000"));
     f->sbHazloClick();
     f->LockClick();
-    f->DataChanged = true; // as any edit leaves it
+    f->Doc->SetDataChanged(true); // as any edit leaves it
     f->sbPrintClick();
-    f->DataChanged = false;
+    f->Doc->SetDataChanged(false);
     TNomVars names(f.get());
     f->NomVars = &names;
     f->SpeedButton1Click(); // renaming counts as a change
@@ -251,7 +251,7 @@ void TestPrint::previewLeavesMainWindowUsable()
     f->sbPrintClick(); // returns once the preview has closed
     answers.preview = std::move(hook);
     QVERIFY(sawPreview);
-    QCOMPARE(f->NumVar, 5);
+    QCOMPARE(f->Doc->NumVar(), 5);
 }
 
 // A Resolver refused for want of a 1 must not leave the last function's sum
@@ -264,7 +264,7 @@ void TestPrint::refusedSolveLeavesNoOldSum()
     QCOMPARE(f->tvSolu->topLevelItemCount(), 4);
     f->LockClick();
     SetValues(*f, QStringLiteral("00000000"));
-    f->DataChanged = true; // as the edits leave it
+    f->Doc->SetDataChanged(true); // as the edits leave it
     f->sbHazlo->click();
     QCOMPARE(messages, QStringList{QString::fromUtf8("No hay ningún 1 y la solución sería 0.")});
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
@@ -383,7 +383,7 @@ void TestPrint::eachPreviewKeepsItsOwnPage()
         // Another function, solved and printed while the first page is open.
         f->LockClick();
         SetValues(*f, QStringLiteral("11110000"));
-        f->DataChanged = true; // as the edits leave it
+        f->Doc->SetDataChanged(true); // as the edits leave it
         f->sbHazlo->click();
         answers.preview = [&](QWidget *) { ++previews; };
         f->sbPrint->click();
