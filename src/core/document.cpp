@@ -91,6 +91,7 @@ void FunctionDocument::Rebuild(int numVar)
 {
     m_state.numVar = numVar;
     m_state.values = EmptyValues(numVar);
+    // A new map lights no term; the views rebuilding repaint it.
     m_lit.clear();
     emit countChanged(numVar);
 }
