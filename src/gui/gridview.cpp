@@ -71,8 +71,6 @@ QString TForm1::ValueText(int m) const
     return v == QLatin1Char('_') ? QString() : TruthValueText(QString(v));
 }
 
-QString TForm1::InsertionValue() const { return TruthValueText(QString(Doc->Insertion())); }
-
 // Rows m into both grids: the truth table's text ("  1", or empty) and the
 // map's, its mirror.
 void TForm1::ShowValues(const QList<int> &rows)

@@ -101,7 +101,6 @@ public:
     void UndoClick();
     void RedoClick();
 
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -122,11 +121,12 @@ private:
     void ShowCount(int n);
     void ShowLock(bool locked);
     void ShowSolved();
-    // Abrir's work once the user may go on; Guardar: true when the file was written.
+    // Abrir: asks before unsaved work is lost, then reads the file chosen.
     void OpenFile();
+    // Guardar: true when the file was written.
+    bool Save();
     // Asks before unsaved work would be lost; false when the user stops.
     bool ConfirmDiscard();
-    bool Save();
     void ShowNames();
     bool EditKey(StringGrid *grid, QKeyEvent *event);
     // The rows of the value cells selected in either grid.
@@ -135,9 +135,8 @@ private:
     void FitSolutionsColumn();
     void LightTerm();
     void Solve();
-    // The truth table's value cell text of row m ("  1", or empty) and its index.
+    // The truth table's value cell text of row m: "  1", or empty.
     QString ValueText(int m) const;
-    QString InsertionValue() const;
     void Inform(const QString &text);
     void ShowProgress(const SearchProgress &progress);
     // Resolver's work, in a thread of its own while this window keeps
