@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -373,12 +374,16 @@ void TestPrint::eachPreviewKeepsItsOwnPage()
         QCoreApplication::processEvents();
         return preview->grab().toImage();
     };
-    QTimer::singleShot(200, this, [&] {
+    // Runs inside the first preview's own loop, once its window is up.
+    std::function<void()> whileOpen = [&] {
         QWidget *first = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != f.get() && w->windowTitle() == QStringLiteral("Quintora - Soluciones"))
                 first = w;
-        QVERIFY(first);
+        if (!first) {
+            QTimer::singleShot(50, this, whileOpen);
+            return;
+        }
         before = pageImage(first);
         // Another function, solved and printed while the first page is open.
         f->LockClick();
@@ -396,7 +401,8 @@ void TestPrint::eachPreviewKeepsItsOwnPage()
                 b->click();
         answers.saveFile = nullptr;
         first->close();
-    });
+    };
+    QTimer::singleShot(50, this, whileOpen);
     f->sbPrint->click(); // returns once the first preview has closed
     QCOMPARE(previews, 1);
     QVERIFY(messages.isEmpty());
