@@ -166,20 +166,19 @@ public:
     {
         m_form.show();
         QApplication::processEvents();
-        while (m_form.NumVar < kNumVar)
+        while (m_form.Doc->NumVar() < kNumVar)
             m_form.udUno->UpButton()->click();
     }
     void Fill(const RowValues &values)
     {
         if (!m_form.rbPon1->isEnabled())
             m_form.LockClick();
-        for (int m = 0; m < 256; ++m) {
-            const QString v = values[m] == ValueOne ? QStringLiteral("1")
-                              : values[m] == ValueZero ? QStringLiteral("0") : QStringLiteral("X");
-            m_form.sgVerdad->SetCell(kNumVar + 1, m + 1, TruthValueText(v));
-            const MapCell cell = MapCellOfIndex(m, kNumVar);
-            m_form.sgKarna->SetCell(cell.column, cell.row, v);
-        }
+        // The function goes into the document; the grids follow it.
+        QList<int> rows[3];
+        for (int m = 0; m < 256; ++m)
+            rows[values[m] == ValueOne ? 1 : values[m] == ValueZero ? 0 : 2] << m;
+        for (int v = 0; v < 3; ++v)
+            m_form.Doc->WriteRows(rows[v], QStringLiteral("01X")[v], QStringLiteral("bench"));
         m_form.Random = std::make_unique<LcgRandom>(kSeed);
         QApplication::processEvents();
     }

@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
     quintora::SetUpApplication(app);
     quintora::TForm1 Form1;
     quintora::TNomVars NomVars(&Form1);
-    NomVars.NomVar = &Form1.NomVar;
     Form1.NomVars = &NomVars;
     quintora::TAboutBox AboutBox(&Form1);
     Form1.AboutBox = &AboutBox;

@@ -21,9 +21,9 @@ namespace {
 QString Grids(TForm1 &f)
 {
     QString values;
-    for (int m = 0; m < RowCount(f.NumVar); ++m) {
-        const QString truth = f.sgVerdad->Cell(f.NumVar + 1, m + 1).trimmed();
-        const MapCell cell = MapCellOfIndex(m, f.NumVar);
+    for (int m = 0; m < RowCount(f.Doc->NumVar()); ++m) {
+        const QString truth = f.sgVerdad->Cell(f.Doc->NumVar() + 1, m + 1).trimmed();
+        const MapCell cell = MapCellOfIndex(m, f.Doc->NumVar());
         const QString map = f.sgKarna->Cell(cell.column, cell.row);
         values += truth != map ? QStringLiteral("!") : truth.isEmpty() ? QStringLiteral("_") : truth;
     }
@@ -162,12 +162,12 @@ void TestEditing::keys()
     (mode == QLatin1String("0") ? f->rbPon0 : f->rbPon1)->setChecked(true);
     if (locked)
         f->UnlockClick(); // the open padlock locks
-    f->DataChanged = false;
+    f->Doc->SetDataChanged(false);
     StringGrid *g = grid == QLatin1String("map") ? f->sgKarna : f->sgVerdad;
     Select(g, cells);
     QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Grids(*f), expected);
-    QCOMPARE(f->DataChanged, !locked);
+    QCOMPARE(f->Doc->DataChanged(), !locked);
     QCOMPARE(g->CurrentCell(), current);
 }
 
@@ -187,7 +187,7 @@ void TestEditing::movingKeys()
     QTest::keyClick(t, Qt::Key_PageDown);
     QVERIFY(t->CurrentCell().y() > 2);
     QCOMPARE(Grids(*f), QString(16, QLatin1Char('_')));
-    QVERIFY(f->Edits->isClean());
+    QVERIFY(f->Doc->IsClean());
 }
 
 // A random run of edits of every kind, undone to the start and redone to the
@@ -195,7 +195,7 @@ void TestEditing::movingKeys()
 void TestEditing::undoRedoRoundTrip()
 {
     QRandomGenerator random(2024);
-    auto snapshot = [this] { return std::make_pair(f->State(), Grids(*f)); };
+    auto snapshot = [this] { return std::make_pair(f->Doc->State(), Grids(*f)); };
     QList<std::pair<FunctionState, QString>> states{snapshot()};
     const char keys[] = {'0', '1', 'X', ' ', '\b'};
     for (int step = 0; step < 40; ++step) {
@@ -203,35 +203,35 @@ void TestEditing::undoRedoRoundTrip()
         if (kind < 6) {
             StringGrid *g = random.bounded(2) ? f->sgVerdad : f->sgKarna;
             const int top = 1 + random.bounded(g->RowCount() - 1);
-            const int left = g == f->sgVerdad ? f->NumVar + 1 : 1 + random.bounded(g->ColCount() - 1);
+            const int left = g == f->sgVerdad ? f->Doc->NumVar() + 1 : 1 + random.bounded(g->ColCount() - 1);
             Select(g, QRect(left, top, 1, 1 + random.bounded(g->RowCount() - top)));
             const char k = keys[random.bounded(5)];
             QTest::keyClick(g, k == '\b' ? Qt::Key_Backspace : k == ' ' ? Qt::Key_Space : Qt::Key(k));
         } else if (kind < 8) {
-            (random.bounded(2) && f->NumVar < 8 ? f->udUno->UpButton() : f->udUno->DownButton())->click();
+            (random.bounded(2) && f->Doc->NumVar() < 8 ? f->udUno->UpButton() : f->udUno->DownButton())->click();
         } else {
             f->sbBorrar->click();
         }
-        if (f->State() != states.last().first)
+        if (f->Doc->State() != states.last().first)
             states << snapshot();
     }
     QVERIFY(states.size() > 20);
     for (int i = states.size() - 2; i >= 0; --i) {
         QTest::keyClick(f.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Grids(*f), states[i].second);
-        QVERIFY(f->State() == states[i].first);
+        QVERIFY(f->Doc->State() == states[i].first);
     }
-    QVERIFY(f->Edits->isClean());
+    QVERIFY(f->Doc->IsClean());
     for (int i = 1; i < states.size(); ++i) {
         QTest::keyClick(f.get(), i % 2 ? Qt::Key_Y : Qt::Key_Z,
                         i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(Grids(*f), states[i].second);
-        QVERIFY(f->State() == states[i].first);
+        QVERIFY(f->Doc->State() == states[i].first);
     }
     // An undo or redo is an edit: the solutions go and Imprimir waits.
-    f->DataChanged = false;
+    f->Doc->SetDataChanged(false);
     QTest::keyClick(f.get(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(f->DataChanged);
+    QVERIFY(f->Doc->DataChanged());
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
 }
 
@@ -244,7 +244,7 @@ void TestEditing::undoBringsBackAnOpenedFilesPredecessor()
         file.write("NumVar:3\r\nNomVar:pqrdefgh\r\nTabla:0,1,1,0,1,X,0,1\r\nCRC:32S\r\n");
     }
     SetValues(*f, QStringLiteral("1111000011110000"));
-    const FunctionState before = f->State();
+    const FunctionState before = f->Doc->State();
     answers.openFile = [&](const QString &) { return path; };
     answer = prompts::SaveChanges::Discard;
     f->sbAbrir->click();
@@ -252,13 +252,13 @@ void TestEditing::undoBringsBackAnOpenedFilesPredecessor()
         asked << QStringLiteral("open dialog");
         return QString();
     };
-    QCOMPARE(f->NumVar, 3);
+    QCOMPARE(f->Doc->NumVar(), 3);
     QCOMPARE(Grids(*f), QStringLiteral("01101X01"));
-    QVERIFY(f->Edits->isClean());
+    QVERIFY(f->Doc->IsClean());
     QCOMPARE(f->windowTitle(), QStringLiteral("Quintora"));
     QTest::keyClick(f.get(), Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(f->State() == before);
-    QCOMPARE(f->NomVar[0], QStringLiteral("a"));
+    QVERIFY(f->Doc->State() == before);
+    QCOMPARE(f->Doc->Names()[0], QStringLiteral("a"));
     QCOMPARE(f->windowTitle(), QStringLiteral("Quintora*"));
 }
 

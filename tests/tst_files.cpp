@@ -29,9 +29,9 @@ namespace {
 QString Values(TForm1 &f)
 {
     QString values;
-    for (int m = 0; m < RowCount(f.NumVar); ++m) {
-        const QString truth = f.sgVerdad->Cell(f.NumVar + 1, m + 1);
-        const MapCell cell = MapCellOfIndex(m, f.NumVar);
+    for (int m = 0; m < RowCount(f.Doc->NumVar()); ++m) {
+        const QString truth = f.sgVerdad->Cell(f.Doc->NumVar() + 1, m + 1);
+        const MapCell cell = MapCellOfIndex(m, f.Doc->NumVar());
         const QString map = f.sgKarna->Cell(cell.column, cell.row);
         if (truth.trimmed() != map)
             return QStringLiteral("grids disagree on row %1").arg(m);
@@ -143,15 +143,15 @@ void TestFiles::saveWritesTheFile()
     QCOMPARE(lines[5], QByteArray("Tabla:_,1,1,X,_,_,_,_\r"));
     QCOMPARE(lines[6], QByteArray("CRC:30S\r"));
     // Saving changes nothing in the window.
-    QVERIFY(f->DataChanged);
+    QVERIFY(f->Doc->DataChanged());
     QCOMPARE(Values(*f), QStringLiteral("_11X____"));
 }
 
 void TestFiles::openRestoresTheFunction()
 {
     SetCount(*f, 5);
-    f->NomVar[0] = QStringLiteral("B"); // "B" and "b" are two names
-    f->NomVar[4] = QStringLiteral("Z");
+    SetName(*f, 0, QStringLiteral("B")); // "B" and "b" are two names
+    SetName(*f, 4, QStringLiteral("Z"));
     QString values;
     for (int m = 0; m < 32; ++m)
         values += QStringLiteral("10X_")[m % 4];
@@ -169,18 +169,18 @@ void TestFiles::openRestoresTheFunction()
     QCOMPARE(messages[0], QStringLiteral("[open] Abrir datos..."));
     QVERIFY(messages[1].startsWith(kFileDateMessage));
     QVERIFY(messages[1].size() > kFileDateMessage.size());
-    QCOMPARE(f->NumVar, 5);
+    QCOMPARE(f->Doc->NumVar(), 5);
     QCOMPARE(f->udUno->Position(), 5);
     QCOMPARE(f->lblNumVar->text(), QStringLiteral("5"));
     QCOMPARE(f->pBar->maximum(), 256);
     // Empty rows come back as 0, X stays X.
     QCOMPARE(Values(*f), QString(values).replace(QLatin1Char('_'), QLatin1Char('0')));
-    QCOMPARE(f->NomVar[0], QStringLiteral("B"));
+    QCOMPARE(f->Doc->Names()[0], QStringLiteral("B"));
     QCOMPARE(f->sgVerdad->Cell(1, 0), QStringLiteral(" B"));
     QCOMPARE(f->sgVerdad->Cell(5, 0), QStringLiteral(" Z"));
     QCOMPARE(f->lblTag1->text(), QStringLiteral("Bb"));
     QCOMPARE(f->lblTag2->text(), QStringLiteral("cdZ"));
-    QVERIFY(f->DataChanged);
+    QVERIFY(f->Doc->DataChanged());
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
 }
 
@@ -194,7 +194,7 @@ void TestFiles::openWhileLocked()
     f->UnlockClick(); // locked now
     QVERIFY(!f->rbPon1->isEnabled());
     Open(path);
-    QCOMPARE(f->NumVar, 3);
+    QCOMPARE(f->Doc->NumVar(), 3);
     QCOMPARE(Values(*f), QStringLiteral("10000000"));
     // The lock stays as it was.
     QVERIFY(!f->rbPon1->isEnabled());
@@ -228,8 +228,8 @@ void TestFiles::refusedFilesChangeNothing()
     QFETCH(QByteArray, content);
     QFETCH(QString, message);
     SetValues(*f, QStringLiteral("1X0_1X0_1X0_1X0_"));
-    f->NomVar[2] = QStringLiteral("q");
-    f->DataChanged = false;
+    SetName(*f, 2, QStringLiteral("q"));
+    f->Doc->SetDataChanged(false);
     QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".qmt"));
     if (content == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
@@ -250,10 +250,10 @@ void TestFiles::refusedFilesChangeNothing()
         QCOMPARE(messages[1], message);
     else
         QVERIFY2(messages[1].contains(message), qPrintable(messages[1]));
-    QCOMPARE(f->NumVar, 4);
+    QCOMPARE(f->Doc->NumVar(), 4);
     QCOMPARE(Values(*f), QStringLiteral("1X0_1X0_1X0_1X0_"));
-    QCOMPARE(f->NomVar[2], QStringLiteral("q"));
-    QVERIFY(!f->DataChanged);
+    QCOMPARE(f->Doc->Names()[2], QStringLiteral("q"));
+    QVERIFY(!f->Doc->DataChanged());
 }
 
 void TestFiles::cancelledDialogs()
@@ -379,7 +379,7 @@ void TestFiles::plaFiles()
     }
     Open(pla);
     QCOMPARE(messages, QStringList{QStringLiteral("[open] Abrir datos...")}); // no date to tell
-    QCOMPARE(f->NumVar, 3);
+    QCOMPARE(f->Doc->NumVar(), 3);
     QCOMPARE(Values(*f), QStringLiteral("X0000101"));
     QCOMPARE(f->lblTag1->text() + f->lblTag2->text(), QStringLiteral("xyz"));
 
@@ -421,14 +421,14 @@ void TestFiles::roundTrip()
             name = pool.mid(gen.bounded(pool.size()), 1);
             pool.remove(name);
         }
-        f->NomVar = names;
+        f->Doc->Rename(names);
         const QString path = dir.filePath(QStringLiteral("round%1.qmt").arg(i));
         Save(path);
         SetCount(*f, n == 3 ? 4 : 3);
-        f->NomVar = DefaultNomVar();
+        f->Doc->Rename(DefaultNomVar());
         Open(path);
-        QCOMPARE(f->NumVar, n);
-        QCOMPARE(f->NomVar, names);
+        QCOMPARE(f->Doc->NumVar(), n);
+        QCOMPARE(f->Doc->Names(), names);
         QCOMPARE(Values(*f), QString(values).replace(QLatin1Char('_'), QLatin1Char('0')));
         for (int c = 1; c <= n; ++c)
             QCOMPARE(f->sgVerdad->Cell(c, 0), QStringLiteral(" ") + names[c - 1]);
@@ -438,7 +438,6 @@ void TestFiles::roundTrip()
 void TestFiles::namesCommand()
 {
     TNomVars names(f.get());
-    names.NomVar = &f->NomVar;
     f->NomVars = &names;
     QString typed;
     answers.modal = [&](QDialog *dialog) {
@@ -452,20 +451,20 @@ void TestFiles::namesCommand()
 
     // Locked: refused with a message, nothing changes.
     f->UnlockClick();
-    f->DataChanged = false;
+    f->Doc->SetDataChanged(false);
     f->SpeedButton1Click();
     QCOMPARE(messages, QStringList{QStringLiteral("No se pueden cambiar nombres con sistema bloqueado")});
-    QVERIFY(!f->DataChanged);
+    QVERIFY(!f->Doc->DataChanged());
     f->LockClick();
 
     // Ok without a change still counts as a change and drops the solutions.
     SetValues(*f, QStringLiteral("1100110000000000"));
     f->sbHazloClick();
     f->LockClick();
-    QVERIFY(!f->DataChanged);
+    QVERIFY(!f->Doc->DataChanged());
     typed.clear();
     f->SpeedButton1Click();
-    QVERIFY(f->DataChanged);
+    QVERIFY(f->Doc->DataChanged());
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
 
     // New names reach the headers, the tags and the next solutions.

@@ -38,6 +38,8 @@ using Indices = QList<int>;
 
 const QColor kGrey(0xEE, 0xEE, 0xEE);
 const QColor kGreen(0xAA, 0xFF, 0xAA);
+// A term lit on the map: a and b, rows 12 to 15.
+const QString kTerm = QStringLiteral("11--");
 
 QString TruthText(const QString &mode) { return QStringLiteral("  ") + mode; }
 
@@ -100,7 +102,7 @@ private slots:
     void paintTruthTable_data();
     void paintTruthTable();
     void paintMap();
-    void paintMapOnMapCellColor();
+    void paintMapOnTheLitTerm();
 
 private:
     // Input, as the user gives it.
@@ -189,16 +191,16 @@ void TestMain::Spin(int delta)
 
 void TestMain::SetCount(int n)
 {
-    for (int guard = 0; form->NumVar != n && guard < 10; ++guard)
-        Spin(n > form->NumVar ? 1 : -1);
-    QCOMPARE(form->NumVar, n);
+    for (int guard = 0; form->Doc->NumVar() != n && guard < 10; ++guard)
+        Spin(n > form->Doc->NumVar() ? 1 : -1);
+    QCOMPARE(form->Doc->NumVar(), n);
 }
 
-QString TestMain::Value(int m) const { return form->sgVerdad->Cell(form->NumVar + 1, m + 1); }
+QString TestMain::Value(int m) const { return form->sgVerdad->Cell(form->Doc->NumVar() + 1, m + 1); }
 
 QString TestMain::MapValue(int m) const
 {
-    const MapCell cell = MapCellOfIndex(m, form->NumVar);
+    const MapCell cell = MapCellOfIndex(m, form->Doc->NumVar());
     return form->sgKarna->Cell(cell.column, cell.row);
 }
 
@@ -207,7 +209,7 @@ QString TestMain::MapValue(int m) const
 void TestMain::CheckValues(const QMap<int, QString> &expected) const
 {
     QStringList truth, map, wantTruth, wantMap;
-    for (int m = 0; m < (1 << form->NumVar); ++m) {
+    for (int m = 0; m < (1 << form->Doc->NumVar()); ++m) {
         const QString mode = expected.value(m);
         truth << Value(m);
         map << MapValue(m);
@@ -221,7 +223,7 @@ void TestMain::CheckValues(const QMap<int, QString> &expected) const
 void TestMain::CheckGridsAgree() const
 {
     QStringList truth, map;
-    for (int m = 0; m < (1 << form->NumVar); ++m) {
+    for (int m = 0; m < (1 << form->Doc->NumVar()); ++m) {
         const QString v = Value(m);
         QVERIFY2(v.isEmpty() || v == TruthText("0") || v == TruthText("1") || v == TruthText("X"), qPrintable(v));
         truth << v.trimmed();
@@ -345,7 +347,7 @@ void TestMain::cleanup()
 void TestMain::startUp()
 {
     QCOMPARE(form->lblNumVar->text(), QStringLiteral("4"));
-    QCOMPARE(form->NumVar, 4);
+    QCOMPARE(form->Doc->NumVar(), 4);
     QCOMPARE(form->lblVersion->text(), QStringLiteral("v.0.9"));
     CHECK(CheckTexts(4));
     QCOMPARE(form->sgVerdad->RowCount(), 17);
@@ -356,8 +358,8 @@ void TestMain::startUp()
     QCOMPARE(form->sgKarna->size(), QSize(138, 138));
     QCOMPARE(form->lblTag1->text(), QStringLiteral("ab"));
     QCOMPARE(form->lblTag2->text(), QStringLiteral("cd"));
-    QVERIFY(form->DataChanged);
-    QCOMPARE(form->MapCellColor, kGrey);
+    QVERIFY(form->Doc->DataChanged());
+    QCOMPARE(form->Doc->Lit(), QString());
     CHECK(CheckUnlocked());
     QVERIFY(form->rbPon1->isChecked());
     QCOMPARE(form->tvSolu->topLevelItemCount(), 0);
@@ -388,9 +390,9 @@ void TestMain::startUp()
 
 void TestMain::dragOverRowsThreeToSix()
 {
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Drag(form->sgVerdad, {5, 4}, {5, 7});
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     CHECK(CheckValues({{3, "1"}, {4, "1"}, {5, "1"}, {6, "1"}}));
     // Index 3 sits in map row 1, column 3; indices 4, 5, 6 in map row 2,
     // columns 1, 2 and 4.
@@ -443,11 +445,11 @@ void TestMain::truthTableSelections()
         for (int c = 0; c <= 4; ++c)
             before << form->sgVerdad->Cell(c, r);
     CHECK(SetMode(mode));
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Drag(form->sgVerdad, from, to);
 
     // Every release over a data row marks the table changed, written or not.
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     QMap<int, QString> expected;
     for (int m : written)
         expected[m] = mode;
@@ -491,10 +493,10 @@ void TestMain::truthTableRightClicks()
 
     Drag(form->sgVerdad, {5, 1}, {5, 8});
     CHECK(SetMode("0"));
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Click(form->sgVerdad, cell, Qt::MouseButton(button));
 
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     QMap<int, QString> expected;
     for (int m = 0; m < 8; ++m)
         expected[m] = "1";
@@ -538,8 +540,8 @@ void TestMain::headerReleases()
         Click(grid, {5, 6}); // index 5
     CHECK(CheckValues({{5, "1"}}));
     CHECK(SetMode("0"));
-    form->DataChanged = false;
-    form->MapCellColor = kGreen;
+    form->Doc->SetDataChanged(false);
+    form->Doc->SetLit(kTerm);
 
     if (from != to)
         Drag(grid, from, to);
@@ -547,9 +549,9 @@ void TestMain::headerReleases()
         Click(grid, from, Qt::MouseButton(button));
 
     CHECK(CheckValues({{5, "1"}}));
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
     // Every release over the map takes a highlighted term away.
-    QCOMPARE(form->MapCellColor, map ? kGrey : kGreen);
+    QCOMPARE(form->Doc->Lit(), map ? QString() : kTerm);
 }
 
 void TestMain::mapSelections_data()
@@ -576,10 +578,10 @@ void TestMain::mapSelections()
     QFETCH(Indices, written);
 
     CHECK(SetMode(mode));
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Drag(form->sgKarna, from, to);
 
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     QMap<int, QString> expected;
     for (int m : written)
         expected[m] = mode;
@@ -594,9 +596,9 @@ void TestMain::mapRightAndMiddleClicksWriteTheSelection()
     CHECK(CheckValues({{11, "1"}}));
 
     CHECK(SetMode("0"));
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Click(form->sgKarna, {1, 1}, Qt::RightButton);
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     CHECK(CheckValues({{11, "0"}}));
 
     CHECK(SetMode("X"));
@@ -604,9 +606,9 @@ void TestMain::mapRightAndMiddleClicksWriteTheSelection()
     CHECK(CheckValues({{11, "X"}}));
 
     // Writing the value a cell already holds still marks the table changed.
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Click(form->sgKarna, {2, 3}, Qt::RightButton);
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     CHECK(CheckValues({{11, "X"}}));
 }
 
@@ -624,15 +626,15 @@ void TestMain::mapRightClickAfterATermWritesNothing()
     const QRect place = form->tvSolu->visualItemRect(term);
     QVERIFY(!place.isEmpty());
     QTest::mouseClick(form->tvSolu->viewport(), Qt::LeftButton, {}, place.center());
-    QCOMPARE(form->MapCellColor, kGreen);
+    QCOMPARE(form->Doc->Lit(), kTerm);
     const GridRect corner = form->sgKarna->Selection();
     QCOMPARE(QRect(QPoint(corner.Left, corner.Top), QPoint(corner.Right, corner.Bottom)), QRect(0, 0, 1, 1));
 
     CHECK(SetMode("0"));
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Click(form->sgKarna, {3, 3}, Qt::RightButton);
-    QVERIFY(form->DataChanged);
-    QCOMPARE(form->MapCellColor, kGrey);
+    QVERIFY(form->Doc->DataChanged());
+    QCOMPARE(form->Doc->Lit(), QString());
     CHECK(CheckValues({{5, "1"}}));
     // The header cells keep their texts.
     QCOMPARE(form->sgKarna->Cell(0, 0), QString());
@@ -714,24 +716,24 @@ void TestMain::lockedRefusesEverything()
     CHECK(ClickPicture(form->Unlock));
     CHECK(CheckLocked());
 
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Drag(form->sgVerdad, {5, 1}, {5, 8});
     Click(form->sgVerdad, {5, 10}, Qt::RightButton);
     Drag(form->sgKarna, {1, 1}, {4, 4});
     Click(form->sgKarna, {2, 2}, Qt::RightButton);
     CHECK(CheckValues({{3, "1"}}));
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
 
     // A release over the map still takes a highlighted term away.
-    form->MapCellColor = kGreen;
+    form->Doc->SetLit(kTerm);
     Click(form->sgKarna, {3, 3});
-    QCOMPARE(form->MapCellColor, kGrey);
+    QCOMPARE(form->Doc->Lit(), QString());
     CHECK(CheckValues({{3, "1"}}));
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
 
     // The spinner is disabled, Clear hidden.
     Spin(1);
-    QCOMPARE(form->NumVar, 4);
+    QCOMPARE(form->Doc->NumVar(), 4);
     QCOMPARE(form->lblNumVar->text(), QStringLiteral("4"));
     QVERIFY(!form->sbBorrar->isVisible());
 }
@@ -760,7 +762,7 @@ void TestMain::lockThenUnlockRestoresStart()
         QCOMPARE(form->sBarBaja->PanelText(0), QString::fromUtf8("Número de 1's:"));
         QCOMPARE(form->pBar->value(), 0);
     };
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
 
     fillPanels();
     CHECK(ClickPicture(form->Unlock));
@@ -772,7 +774,7 @@ void TestMain::lockThenUnlockRestoresStart()
     CHECK(CheckUnlocked());
     checkPanelsReset();
     // The lock does not count as a change of the function.
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
 
     Drag(form->sgVerdad, {5, 2}, {5, 3});
     CHECK(CheckValues({{1, "1"}, {2, "1"}}));
@@ -787,10 +789,10 @@ void TestMain::mousePictureTogglesTwice()
     QVERIFY(form->Unlock->isVisible());
     QVERIFY(!form->Lock->isVisible());
     QVERIFY(form->sbBorrar->isVisible());
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
     Drag(form->sgVerdad, {5, 2}, {5, 3});
     CHECK(CheckValues({}));
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
 
     CHECK(ClickPicture(form->Image1));
     CHECK(CheckUnlocked());
@@ -833,19 +835,19 @@ void TestMain::spinner()
 
     for (int i = 0; i < clicks.size() - 1; ++i)
         Spin(clicks[i]);
-    Drag(form->sgVerdad, {form->NumVar + 1, 1}, {form->NumVar + 1, 3});
+    Drag(form->sgVerdad, {form->Doc->NumVar() + 1, 1}, {form->Doc->NumVar() + 1, 3});
     Click(form->sgKarna, {2, 2});
     form->tvSolu->addTopLevelItem(new QTreeWidgetItem(QStringList("Karnaugh")));
     form->sBarBaja->SetPanelText(1, "5");
     form->pBar->setValue(3);
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
 
     Spin(clicks.last());
 
-    QCOMPARE(form->NumVar, count);
+    QCOMPARE(form->Doc->NumVar(), count);
     QCOMPARE(form->lblNumVar->text(), QString::number(count));
     QCOMPARE(form->udUno->Position(), count);
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
     QCOMPARE(form->pBar->minimum(), 0);
     QCOMPARE(form->pBar->maximum(), 8 << count);
     QCOMPARE(form->pBar->value(), 0);
@@ -865,19 +867,19 @@ void TestMain::clearAfterEdits()
     for (int panel : {1, 3, 5})
         form->sBarBaja->SetPanelText(panel, "9");
     form->pBar->setValue(37);
-    form->MapCellColor = kGreen;
-    form->DataChanged = false;
+    form->Doc->SetLit(kTerm);
+    form->Doc->SetDataChanged(false);
 
     QTest::mouseClick(form->sbBorrar, Qt::LeftButton);
 
-    QVERIFY(form->DataChanged);
-    QCOMPARE(form->MapCellColor, kGrey);
+    QVERIFY(form->Doc->DataChanged());
+    QCOMPARE(form->Doc->Lit(), QString());
     CHECK(CheckTexts(4));
     for (int panel : {1, 3, 5})
         QCOMPARE(form->sBarBaja->PanelText(panel), QString());
     QCOMPARE(form->tvSolu->topLevelItemCount(), 0);
     QCOMPARE(form->pBar->value(), 37);
-    QCOMPARE(form->NumVar, 4);
+    QCOMPARE(form->Doc->NumVar(), 4);
 }
 
 void TestMain::tablesForEveryCount_data()
@@ -967,14 +969,14 @@ void TestMain::aboutDialogGoesThroughTheModalSeam()
         return int(QDialog::Accepted);
     };
     prompts::SetAnswers(&answers);
-    form->DataChanged = false;
+    form->Doc->SetDataChanged(false);
 
     CHECK(ClickPicture(form->Image4));
 
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first(), static_cast<QDialog *>(form->AboutBox));
     QCOMPARE(caption, QStringLiteral("Acerca de programa..."));
-    QVERIFY(!form->DataChanged);
+    QVERIFY(!form->Doc->DataChanged());
 }
 
 // A drag down to the last row must not leave the table scrolled: a table
@@ -1045,7 +1047,7 @@ void TestMain::everyControlIsNamed()
         QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
     // The buttons found by name are the ones wired to the commands.
     form->findChild<QToolButton *>(QStringLiteral("sbBorrar"))->click();
-    QVERIFY(form->DataChanged);
+    QVERIFY(form->Doc->DataChanged());
 }
 
 // Qt's own dialogs and buttons speak Spanish whatever the machine's locale.
@@ -1135,9 +1137,9 @@ void TestMain::paintMap()
     QCOMPARE(Background(image, k, 0, 3), k->palette().color(QPalette::Button));
 }
 
-// Unselected value cells are painted on whatever the colour holds at that
-// moment, whichever cell it is; a release over the map turns it grey again.
-void TestMain::paintMapOnMapCellColor()
+// Unselected value cells are green where the lit term lies and grey
+// elsewhere; a release over the map puts the term out.
+void TestMain::paintMapOnTheLitTerm()
 {
     StringGrid *k = form->sgKarna;
     CHECK(SetMode("0"));
@@ -1146,18 +1148,20 @@ void TestMain::paintMapOnMapCellColor()
     Click(k, {4, 4}); // index 10: "1", stays selected
     const QColor highlight = k->palette().color(QPalette::Highlight);
 
-    // Green is only ever the clicked term's cells: a repaint while the colour
-    // is green but no term lies on a cell leaves that cell grey.
-    form->MapCellColor = kGreen;
+    // Green is only ever the lit term's cells: a repaint while a term is lit
+    // leaves every other cell grey.
+    form->Doc->SetLit(kTerm);
     k->RepaintAll();
     QImage image = k->grab().toImage();
     QCOMPARE(Background(image, k, 1, 1), kGrey);
     QCOMPARE(Background(image, k, 2, 2), kGrey);
+    const MapCell covered = MapCellOfIndex(13, 4);
+    QCOMPARE(Background(image, k, covered.column, covered.row), kGreen);
     QVERIFY(HasRedText(image, k, 2, 2));
     QCOMPARE(Background(image, k, 4, 4), highlight);
 
     Click(k, {3, 0});
-    QCOMPARE(form->MapCellColor, kGrey);
+    QCOMPARE(form->Doc->Lit(), QString());
     image = k->grab().toImage();
     QCOMPARE(Background(image, k, 1, 1), kGrey);
     CHECK(CheckValues({{5, "0"}, {10, "1"}}));

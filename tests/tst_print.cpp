@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -63,6 +65,7 @@ private slots:
     void refusedSolveLeavesNoOldSum();
     void savePdfFromPreview_data();
     void savePdfFromPreview();
+    void eachPreviewKeepsItsOwnPage();
 
 private:
     std::unique_ptr<TForm1> f;
@@ -119,9 +122,9 @@ void TestPrint::refusedWhileChanged()
     SetValues(*f, QStringLiteral("1100000000000000"));
     f->sbHazloClick();
     f->LockClick();
-    f->DataChanged = true; // as any edit leaves it
+    f->Doc->SetDataChanged(true); // as any edit leaves it
     f->sbPrintClick();
-    f->DataChanged = false;
+    f->Doc->SetDataChanged(false);
     TNomVars names(f.get());
     f->NomVars = &names;
     f->SpeedButton1Click(); // renaming counts as a change
@@ -249,7 +252,7 @@ void TestPrint::previewLeavesMainWindowUsable()
     f->sbPrintClick(); // returns once the preview has closed
     answers.preview = std::move(hook);
     QVERIFY(sawPreview);
-    QCOMPARE(f->NumVar, 5);
+    QCOMPARE(f->Doc->NumVar(), 5);
 }
 
 // A Resolver refused for want of a 1 must not leave the last function's sum
@@ -262,7 +265,7 @@ void TestPrint::refusedSolveLeavesNoOldSum()
     QCOMPARE(f->tvSolu->topLevelItemCount(), 4);
     f->LockClick();
     SetValues(*f, QStringLiteral("00000000"));
-    f->DataChanged = true; // as the edits leave it
+    f->Doc->SetDataChanged(true); // as the edits leave it
     f->sbHazlo->click();
     QCOMPARE(messages, QStringList{QString::fromUtf8("No hay ningún 1 y la solución sería 0.")});
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
@@ -352,6 +355,64 @@ void TestPrint::savePdfFromPreview()
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System),
                  (QStringList{QStringLiteral("full.pdf"), QStringLiteral("old.pdf")}));
     }
+}
+
+// A second Imprimir while a preview is open: the first preview still shows
+// and saves the function it was opened with.
+void TestPrint::eachPreviewKeepsItsOwnPage()
+{
+    REQUIRE_PDFTOTEXT();
+    SetCount(*f, 3);
+    SetValues(*f, QStringLiteral("01101X01"));
+    f->sbHazlo->click();
+    answers.preview = nullptr; // the first preview stays open, as for a person
+    QString firstPdf, shownAgain;
+    QImage before, after;
+    auto pageImage = [](QWidget *window) {
+        auto *preview = window->findChild<QPrintPreviewWidget *>();
+        preview->updatePreview();
+        QCoreApplication::processEvents();
+        return preview->grab().toImage();
+    };
+    // Runs inside the first preview's own loop, once its window is up.
+    std::function<void()> whileOpen = [&] {
+        QWidget *first = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != f.get() && w->windowTitle() == QStringLiteral("Quintora - Soluciones"))
+                first = w;
+        if (!first) {
+            QTimer::singleShot(50, this, whileOpen);
+            return;
+        }
+        before = pageImage(first);
+        // Another function, solved and printed while the first page is open.
+        f->LockClick();
+        SetValues(*f, QStringLiteral("11110000"));
+        f->Doc->SetDataChanged(true); // as the edits leave it
+        f->sbHazlo->click();
+        answers.preview = [&](QWidget *) { ++previews; };
+        f->sbPrint->click();
+        answers.preview = nullptr;
+        after = pageImage(first);
+        firstPdf = dir.filePath(QStringLiteral("first.pdf"));
+        answers.saveFile = [&](const QString &) { return firstPdf; };
+        for (QPushButton *b : first->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Guardar PDF..."))
+                b->click();
+        answers.saveFile = nullptr;
+        first->close();
+    };
+    QTimer::singleShot(50, this, whileOpen);
+    f->sbPrint->click(); // returns once the first preview has closed
+    QCOMPARE(previews, 1);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(report->qrmVerdad, QStringList{QStringLiteral("f=( 1,1,1,1,0,0,0,0 )")});
+    QVERIFY(!before.isNull());
+    QCOMPARE(after, before);
+    auto squeezed = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    const QString text = squeezed(PdfText(firstPdf));
+    QVERIFY2(text.contains(QStringLiteral("f=(0,1,1,0,1,X,0,1)")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("f=(1,1,1,1,0,0,0,0)")));
 }
 
 QTEST_MAIN(TestPrint)

@@ -39,8 +39,8 @@ QList<int> LitRows(TForm1 &f)
     f.sgKarna->RepaintAll();
     const QImage image = f.sgKarna->grab().toImage();
     QList<int> lit;
-    for (int m = 0; m < RowCount(f.NumVar); ++m) {
-        const MapCell cell = MapCellOfIndex(m, f.NumVar);
+    for (int m = 0; m < RowCount(f.Doc->NumVar()); ++m) {
+        const MapCell cell = MapCellOfIndex(m, f.Doc->NumVar());
         const QRect rect = f.sgKarna->CellRect(cell.column, cell.row);
         // Near the bottom-right corner, away from the text.
         const QColor pixel = image.pixelColor(rect.right() - 3, rect.bottom() - 3);
@@ -167,15 +167,16 @@ void TestSolve::noOneStopsEarly()
     f->sBarBaja->SetPanelText(1, QStringLiteral("7"));
     f->sbHazloClick();
     QCOMPARE(messages, QStringList{QString::fromUtf8("No hay ningún 1 y la solución sería 0.")});
-    QVERIFY(!f->DataChanged);
+    QVERIFY(!f->Doc->DataChanged());
     QVERIFY(!f->rbPon1->isEnabled());
     QVERIFY(f->Lock->isVisibleTo(f.get()));
     QVERIFY(!f->sbBorrar->isVisibleTo(f.get()));
-    // Empty values became 0 in the truth table only; the map keeps its blanks.
+    // Empty values became 0, in both grids: the map mirrors the table.
     QCOMPARE(f->sgVerdad->Cell(4, 2), QStringLiteral("  0"));
     QCOMPARE(f->sgVerdad->Cell(4, 1), QStringLiteral("  X"));
     const MapCell cell = MapCellOfIndex(1, 3);
-    QCOMPARE(f->sgKarna->Cell(cell.column, cell.row), QString());
+    QCOMPARE(f->sgKarna->Cell(cell.column, cell.row), QStringLiteral("0"));
+    QCOMPARE(f->Doc->State().values, QStringLiteral("X000X000"));
     // The old solutions go: they belong to another function.
     QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
     QCOMPARE(f->sBarBaja->PanelText(1), QStringLiteral("7"));
@@ -312,7 +313,7 @@ void TestSolve::exactStepReachesTheWindow()
     f->sbHazlo->click();
     QCOMPARE(Karnaugh(*f).size(), 4);
     QCOMPARE(f->sBarBaja->PanelText(TForm1::kPanelTerms), QStringLiteral("4"));
-    QVERIFY(f->Solved && f->Solved->karnaugh.size() == 4);
+    QVERIFY(f->Doc->Solved() && f->Doc->Solved()->karnaugh.size() == 4);
 }
 
 void TestSolve::highlightSurvivesRepaint()
@@ -326,13 +327,13 @@ void TestSolve::highlightSurvivesRepaint()
     // truth table) must not spread the light.
     f->repaint();
     const MapCell other = MapCellOfIndex(15, 4);
-    f->sgKarna->SetCell(other.column, other.row, QStringLiteral("0"));
+    f->sgKarna->SetCell(other.column, other.row, f->sgKarna->Cell(other.column, other.row));
     QCOMPARE(LitRows(*f), lit);
     // A release on the map ends it.
     QPoint local;
     QWidget *w = f->sgKarna->WidgetAt(2, 2, &local);
     QTest::mouseClick(w, Qt::LeftButton, {}, local);
-    QCOMPARE(f->MapCellColor, kMapGrey);
+    QCOMPARE(f->Doc->Lit(), QString());
     QCOMPARE(LitRows(*f), QList<int>{});
 }
 
@@ -359,7 +360,7 @@ void TestSolve::randomFunctionsThroughTheWindow()
         for (int m = 0; m < RowCount(n); ++m) {
             if (values[m] == QLatin1Char('X'))
                 continue;
-            QVERIFY2(SumCovers(terms, m, n, f->NomVar) == (values[m] == QLatin1Char('1')),
+            QVERIFY2(SumCovers(terms, m, n, f->Doc->Names()) == (values[m] == QLatin1Char('1')),
                      qPrintable(QStringLiteral("%1 variables, row %2, function %3").arg(n).arg(m).arg(values)));
         }
     }
@@ -419,7 +420,7 @@ void TestSolve::highlightGoesWithTheSolutions()
         f->sbHazlo->click();
         QCOMPARE(f->tvSolu->topLevelItemCount(), 0);
     }
-    QCOMPARE(f->NumVar, 3);
+    QCOMPARE(f->Doc->NumVar(), 3);
     QCOMPARE(LitRows(*f), QList<int>{});
 }
 
@@ -477,12 +478,12 @@ void TestSolve::unprovenMinimumIsMarked()
     SetValues(*f, values);
     f->ExactNodeLimit = nodeLimit;
     f->sbHazlo->click();
-    QVERIFY(f->Solved);
-    QCOMPARE(f->Solved->proven, sumProven);
+    QVERIFY(f->Doc->Solved());
+    QCOMPARE(f->Doc->Solved()->proven, sumProven);
     QCOMPARE(TForm1::FindSolutionNode(f->tvSolu, kKarnaughCaption, false)->toolTip(0),
              sumProven ? QString() : TForm1::kUnprovenNote);
     QCOMPARE(TForm1::FindSolutionNode(f->tvSolu, kKarnaughPosCaption, false)->toolTip(0),
-             f->Solved->productProven ? QString() : TForm1::kUnprovenNote);
+             f->Doc->Solved()->productProven ? QString() : TForm1::kUnprovenNote);
     for (const QString &caption : {kSopCaption, kPosCaption})
         QCOMPARE(TForm1::FindSolutionNode(f->tvSolu, caption, false)->toolTip(0), QString());
 }

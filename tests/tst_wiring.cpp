@@ -100,7 +100,8 @@ void TestWiring::everyControlRunsItsCommand()
 {
     QFETCH(QString, control);
     QFETCH(QString, expected);
-    f->WriteValue(0, QStringLiteral("  X"));
+    f->Doc->WriteRows({0}, QLatin1Char('X'), QStringLiteral("test"));
+    f->Doc->SetClean(); // set up, not to be saved: Abrir asks nothing
     const QStringList path = control.split(QLatin1Char('/'));
     auto *widget = f->findChild<QWidget *>(path[0]);
     QVERIFY2(widget && widget->isVisible(), qPrintable(control));
@@ -118,19 +119,19 @@ void TestWiring::everyControlRunsItsCommand()
         QVERIFY2(events.isEmpty(), qPrintable(events.join(QLatin1Char('|'))));
         const QString state = expected.mid(7);
         if (state == QLatin1String("values cleared"))
-            QCOMPARE(f->sgVerdad->Cell(f->NumVar + 1, 1), QString());
+            QCOMPARE(f->sgVerdad->Cell(f->Doc->NumVar() + 1, 1), QString());
         else if (state == QLatin1String("locked"))
             QVERIFY(f->Lock->isVisible() && !f->udUno->isEnabled());
         else if (state == QLatin1String("insertion disabled"))
             QVERIFY(!f->rbPon1->isEnabled() && f->Unlock->isVisible());
         else if (state.endsWith(QLatin1String(" variables")))
-            QCOMPARE(f->NumVar, state.left(1).toInt());
+            QCOMPARE(f->Doc->NumVar(), state.left(1).toInt());
         else if (state == QLatin1String("inserts 0"))
             QVERIFY(f->rbPon0->isChecked());
         else
             QFAIL(qPrintable(state));
         if (state != QLatin1String("values cleared") && !state.endsWith(QLatin1String(" variables")))
-            QCOMPARE(f->sgVerdad->Cell(f->NumVar + 1, 1), QStringLiteral("  X"));
+            QCOMPARE(f->sgVerdad->Cell(f->Doc->NumVar() + 1, 1), QStringLiteral("  X"));
     } else {
         QVERIFY2(!events.isEmpty(), "nothing followed the click");
         QCOMPARE(events.first(), expected);

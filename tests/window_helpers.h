@@ -1,5 +1,5 @@
-// Small steps the window tests share: moving the count with the spinner and
-// filling both grids with a function.
+// Small steps the window tests share: moving the count with the spinner,
+// filling both grids with a function and naming its variables.
 #pragma once
 
 #include "main.h"
@@ -8,17 +8,35 @@ namespace quintora::testing {
 
 inline void SetCount(TForm1 &f, int n)
 {
-    while (f.NumVar < n)
+    while (f.Doc->NumVar() < n)
         f.udUno->UpButton()->click();
-    while (f.NumVar > n)
+    while (f.Doc->NumVar() > n)
         f.udUno->DownButton()->click();
 }
 
-// One character per row: '1', '0', 'X' or '_' (empty).
+// One character per row: '1', '0', 'X' or '_' (empty); edits of the
+// document, as the mouse makes them, that leave a clean window clean (a
+// test's setup is nothing the user would be asked to save).
 inline void SetValues(TForm1 &f, const QString &values)
 {
-    for (int m = 0; m < values.size(); ++m)
-        f.WriteValue(m, values[m] == QLatin1Char('_') ? QString() : TruthValueText(QString(values[m])));
+    const bool clean = f.Doc->IsClean();
+    for (QChar value : {QLatin1Char('0'), QLatin1Char('1'), QLatin1Char('X'), QLatin1Char('_')}) {
+        QList<int> rows;
+        for (int m = 0; m < values.size(); ++m)
+            if (values[m] == value)
+                rows << m;
+        f.Doc->WriteRows(rows, value, QStringLiteral("test"));
+    }
+    if (clean)
+        f.Doc->SetClean();
+}
+
+// Names the variables from a copy of the current names, changed.
+inline void SetName(TForm1 &f, int i, const QString &name)
+{
+    VarNames names = f.Doc->Names();
+    names[i] = name;
+    f.Doc->Rename(names);
 }
 
 } // namespace quintora::testing

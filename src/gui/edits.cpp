@@ -1,55 +1,30 @@
-// The main window's editing beyond the mouse: keys that write values, undo
-// and redo of every edit of the function or its names, and the question
-// before unsaved work would be lost.
+// The main window's editing from the keyboard: keys that write values into
+// the selected value cells of either grid.
 #include "main.h"
-#include "prompts.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QUndoCommand>
 #include <optional>
 
 namespace quintora {
 
 namespace {
 
-// An edit of the function or its names, kept as the states before and after.
-class EditCommand : public QUndoCommand {
-public:
-    EditCommand(TForm1 *window, FunctionState before, FunctionState after, const QString &what)
-        : QUndoCommand(what), m_window(window), m_before(std::move(before)), m_after(std::move(after))
-    {
-    }
-    void undo() override { m_window->RestoreState(m_before); }
-    void redo() override
-    {
-        // Pushed once the edit is already on screen.
-        if (m_done)
-            m_window->RestoreState(m_after);
-        m_done = true;
-    }
-
-private:
-    TForm1 *m_window;
-    FunctionState m_before, m_after;
-    bool m_done = false;
-};
-
-// The value a key writes into a value cell, or nullopt for any other key.
-std::optional<QString> KeyValue(const QKeyEvent *event, const QString &insertion)
+// The value a key writes into a value cell ('_' empties it), or nullopt for
+// any other key.
+std::optional<QChar> KeyValue(const QKeyEvent *event, QChar insertion)
 {
     switch (event->key()) {
     case Qt::Key_0:
-        return QStringLiteral("  0");
+        return QLatin1Char('0');
     case Qt::Key_1:
-        return QStringLiteral("  1");
+        return QLatin1Char('1');
     case Qt::Key_X:
-        return QStringLiteral("  X");
+        return QLatin1Char('X');
     case Qt::Key_Space:
         return insertion;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
-        return QString();
+        return QLatin1Char('_');
     default:
         return std::nullopt;
     }
@@ -64,104 +39,19 @@ bool TForm1::EditKey(StringGrid *grid, QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const std::optional<QString> value = KeyValue(event, InsertionValue());
+    const std::optional<QChar> value = KeyValue(event, Doc->Insertion());
     if (!value)
         return false;
-    if (!rbPon1->isEnabled())
+    if (Doc->Locked())
         return true;
-    if (grid == sgKarna) {
-        MapCellColor = kMapGrey;
-        m_litPattern.clear();
-        sgKarna->RepaintAll();
-    }
-    DataChanged = true;
-    const FunctionState before = State();
-    const GridRect sel = grid->Selection();
-    for (int r = std::max(sel.Top, 1); r <= sel.Bottom; ++r) {
-        for (int c = std::max(sel.Left, 1); c <= sel.Right; ++c) {
-            if (grid == sgVerdad && c == NumVar + 1)
-                WriteValue(r - 1, *value);
-            else if (grid == sgKarna)
-                WriteValue(IndexOfMapCell(sgKarna->Cell(0, r), sgKarna->Cell(c, 0)), *value);
-        }
-    }
-    Edited(before, grid == sgVerdad ? QStringLiteral("Tabla Verdad") : QStringLiteral("Tabla Karnaugh"));
+    if (grid == sgKarna)
+        Doc->SetLit(QString());
+    Doc->WriteRows(SelectedRows(grid), *value,
+                   grid == sgVerdad ? QStringLiteral("Tabla Verdad") : QStringLiteral("Tabla Karnaugh"));
     const QPoint current = grid->CurrentCell();
-    if (grid == sgVerdad && !value->isEmpty() && current.y() >= 1 && current.y() < grid->RowCount() - 1)
+    if (grid == sgVerdad && *value != QLatin1Char('_') && current.y() >= 1 && current.y() < grid->RowCount() - 1)
         grid->SetCurrentCell(current.x(), current.y() + 1);
     return true;
-}
-
-FunctionState TForm1::State() const
-{
-    FunctionState state{NumVar, NomVar, QString()};
-    for (int r = 1; r <= RowCount(NumVar); ++r) {
-        const QString v = sgVerdad->Cell(NumVar + 1, r).trimmed();
-        state.values += v.isEmpty() ? QStringLiteral("_") : v;
-    }
-    return state;
-}
-
-void TForm1::RestoreState(const FunctionState &state)
-{
-    if (state.numVar != NumVar)
-        SetCount(state.numVar);
-    NomVar = state.names;
-    ShowNames();
-    for (int m = 0; m < RowCount(NumVar); ++m) {
-        const QString v = state.values.mid(m, 1);
-        WriteValue(m, v == QLatin1String("_") ? QString() : TruthValueText(v));
-    }
-    DataChanged = true;
-    ClearSolutions();
-}
-
-void TForm1::Edited(const FunctionState &before, const QString &what)
-{
-    FunctionState after = State();
-    if (after != before)
-        Edits->push(new EditCommand(this, before, std::move(after), what));
-}
-
-void TForm1::UndoClick()
-{
-    if (rbPon1->isEnabled())
-        Edits->undo();
-}
-
-void TForm1::RedoClick()
-{
-    if (rbPon1->isEnabled())
-        Edits->redo();
-}
-
-bool TForm1::ConfirmDiscard()
-{
-    if (Edits->isClean())
-        return true;
-    switch (prompts::AskSaveChanges(this)) {
-    case prompts::SaveChanges::Save:
-        return Save();
-    case prompts::SaveChanges::Discard:
-        return true;
-    case prompts::SaveChanges::Cancel:
-        return false;
-    }
-    return false;
-}
-
-void TForm1::closeEvent(QCloseEvent *event)
-{
-    // Mid-solve the window closes when the solve ends, asking then as ever.
-    if (m_solving) {
-        m_closeAfterSolve = true;
-        event->ignore();
-        return;
-    }
-    if (ConfirmDiscard())
-        event->accept();
-    else
-        event->ignore();
 }
 
 } // namespace quintora

@@ -1,8 +1,10 @@
-// The main window: layout, table building, editing, painting, lock and clear,
-// and the handlers of the commands.
+// The main window: the handlers of its commands, each delegating to the file
+// of its job (layout, grid views, solutions, solving, files, keys); the
+// function itself lives in the document the window views.
 #pragma once
 
 #include "controls.h"
+#include "document.h"
 #include "model.h"
 #include "solver.h"
 #include "style.h"
@@ -15,7 +17,6 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QUndoStack>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -32,19 +33,13 @@ class TForm1 : public QWidget {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // Program-wide state.
-    int NumVar = 4;
-    VarNames NomVar = DefaultNomVar();
-    bool DataChanged = true;
-    QColor MapCellColor = kMapGrey;
+    // The function being edited, its lock, solutions, lit term and history.
+    FunctionDocument *Doc = nullptr;
 
     TAboutBox *AboutBox = nullptr;
     TNomVars *NomVars = nullptr;
     TfrmReport *frmReport = nullptr;
 
-    // The function solved last, while its solutions are shown: the tree,
-    // the lit cells and the report read from it.
-    std::optional<SolvedFunction> Solved;
     // Where the cover search draws from: reseeded from the clock before every
     // draw; tests put a seeded one here.
     std::unique_ptr<RandomSource> Random = std::make_unique<ClockRandom>();
@@ -77,9 +72,6 @@ public:
     enum Panel { kPanelOnes = 1, kPanelDontCares = 3, kPanelTerms = 5, kPanelProgress = 7 };
 
     void BuildTables();
-    // Row m's value into both grids: the truth table's text ("  1", or
-    // empty) and the map's, its mirror.
-    void WriteValue(int m, const QString &truthText);
     // The first node, in tree order, whose caption equals `caption` when the
     // letters a to z of both are put in upper case.
     static QTreeWidgetItem *FindSolutionNode(QTreeWidget *tree, const QString &caption, bool makeVisible);
@@ -109,13 +101,6 @@ public:
     void UndoClick();
     void RedoClick();
 
-    // The function and its names as they stand, and putting one back.
-    FunctionState State() const;
-    void RestoreState(const FunctionState &state);
-    // Every edit since the last Guardar or Abrir, to undo and redo; clean
-    // when nothing is left unsaved.
-    QUndoStack *Edits = nullptr;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -129,22 +114,29 @@ private:
     void SetUpStatusBar();
     void ConnectEvents();
     void PlaceTag1();
-    // The solutions belong to one function: they go, with the term lit on
-    // the map, whenever that function does.
-    void ClearSolutions();
-    // Records an edit that began with `before`, when it changed anything.
-    void Edited(const FunctionState &before, const QString &what);
-    // Asks before unsaved work would be lost; false when the user stops.
-    bool ConfirmDiscard();
+    // The views of the document: they follow its signals, and nothing else
+    // writes a value into a grid.
+    void ConnectDocument();
+    void ShowValues(const QList<int> &rows);
+    void ShowCount(int n);
+    void ShowLock(bool locked);
+    void ShowSolved();
+    // Abrir: asks before unsaved work is lost, then reads the file chosen.
+    void OpenFile();
     // Guardar: true when the file was written.
     bool Save();
+    // Asks before unsaved work would be lost; false when the user stops.
+    bool ConfirmDiscard();
     void ShowNames();
-    void SetCount(int n);
     bool EditKey(StringGrid *grid, QKeyEvent *event);
+    // The rows of the value cells selected in either grid.
+    QList<int> SelectedRows(StringGrid *grid) const;
     void ShowSolutions(const SolvedFunction &solved);
     void FitSolutionsColumn();
-    QString InsertionValue() const;
-    RowValues ReadValues() const;
+    void LightTerm();
+    void Solve();
+    // The truth table's value cell text of row m: "  1", or empty.
+    QString ValueText(int m) const;
     void Inform(const QString &text);
     void ShowProgress(const SearchProgress &progress);
     // Resolver's work, in a thread of its own while this window keeps
@@ -155,9 +147,6 @@ private:
     bool m_solving = false;
     bool m_closeAfterSolve = false; // the window was asked to close mid-solve
     bool m_shown = false;
-    // The pattern of the term clicked last: a map value cell is lit only while
-    // MapCellColor is green and this pattern covers it.
-    QString m_litPattern;
 };
 
 } // namespace quintora

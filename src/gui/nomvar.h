@@ -20,7 +20,7 @@ public:
     explicit TNomVars(QWidget *parent = nullptr);
 
     // The names the dialog reads when shown and writes on a valid Ok; the
-    // program points it at the main window's NomVar.
+    // main window points it at a copy of its document's names while it asks.
     VarNames *NomVar = nullptr;
 
     // Controls, as the layout names them; row i belongs to variable i.

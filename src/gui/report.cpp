@@ -55,6 +55,9 @@ void TfrmReport::Preview(QWidget *owner)
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
     const QDateTime produced = QDateTime::currentDateTime();
+    // The page as it is now: a later Imprimir fills this form again while
+    // this window may still be open, and must not change what it shows or saves.
+    const ReportContent content = Content();
 
     auto *window = new QWidget(owner, Qt::Window);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -66,9 +69,9 @@ void TfrmReport::Preview(QWidget *owner)
     window->resize(std::min(720, room.width() - 16), std::min(860, room.height() - 40));
     auto *preview = new QPrintPreviewWidget(&printer, window);
     preview->setZoomMode(QPrintPreviewWidget::FitInView);
-    connect(preview, &QPrintPreviewWidget::paintRequested, window, [this, produced](QPrinter *p) {
+    connect(preview, &QPrintPreviewWidget::paintRequested, window, [content, produced](QPrinter *p) {
         QPainter painter(p);
-        Paint(painter, *p, produced);
+        PaintReportPage(painter, *p, content, produced);
     });
     auto *buttons = new QHBoxLayout;
     auto addButton = [&](const QString &text, auto slot) {
@@ -85,11 +88,11 @@ void TfrmReport::Preview(QWidget *owner)
         if (dialog.exec() == QDialog::Accepted)
             preview->print();
     });
-    addButton(QStringLiteral("Guardar PDF..."), [this, window] {
+    addButton(QStringLiteral("Guardar PDF..."), [content, window] {
         const QString path = prompts::SaveFileName(window, QStringLiteral("Guardar PDF..."),
                                                    QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf"));
         QString error;
-        if (!path.isEmpty() && !WritePdf(path, &error))
+        if (!path.isEmpty() && !WriteReportPdf(path, content, &error))
             prompts::Message(window, error);
     });
     buttons->addStretch();

@@ -1,22 +1,9 @@
-#include "controls.h"
+#include "stringgrid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFrame>
-#include <QSvgRenderer>
-#include <QVBoxLayout>
-
-// The pictures live in a static library, whose resources load only on request.
-static void LoadPictures()
-{
-    static const bool loaded = [] {
-        Q_INIT_RESOURCE(icons);
-        return true;
-    }();
-    (void)loaded;
-}
 
 namespace quintora {
 
@@ -90,8 +77,6 @@ QTableWidgetItem *NewItem()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- StringGrid
 
 StringGrid::StringGrid(int fixedCols, QWidget *parent) : QTableWidget(parent), m_fixedCols(fixedCols)
 {
@@ -391,144 +376,6 @@ void StringGrid::PlaceCorner()
         return;
     m_corner->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(), horizontalHeader()->height());
     m_corner->raise();
-}
-
-// ---------------------------------------------------------------- StatusBar
-
-StatusBar::StatusBar(QWidget *parent) : QWidget(parent) {}
-
-void StatusBar::SetPanels(const QList<Panel> &panels)
-{
-    m_panels = panels;
-    update();
-}
-
-void StatusBar::SetPanelText(int i, const QString &text)
-{
-    if (i < 0 || i >= m_panels.size())
-        return;
-    m_panels[i].text = text;
-    update();
-}
-
-void StatusBar::SetOwnerDrawn(int i, bool ownerDrawn)
-{
-    if (i >= 0 && i < m_panels.size())
-        m_panels[i].ownerDrawn = ownerDrawn;
-}
-
-QRect StatusBar::PanelRect(int i) const
-{
-    int x = 0;
-    for (int k = 0; k < m_panels.size(); ++k) {
-        const bool last = k == m_panels.size() - 1;
-        const int w = last ? width() - x : m_panels[k].width;
-        if (k == i)
-            return QRect(x, 2, w - 2, height() - 2).adjusted(1, 1, -1, -1);
-        x += m_panels[k].width;
-    }
-    return QRect();
-}
-
-void StatusBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    for (int i = 0; i < m_panels.size(); ++i) {
-        const QRect inner = PanelRect(i);
-        const QRect frame = inner.adjusted(-1, -1, 1, 1);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawLine(frame.topLeft(), frame.topRight());
-        painter.drawLine(frame.topLeft(), frame.bottomLeft());
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-        painter.drawLine(frame.topRight(), frame.bottomRight());
-        if (m_panels[i].ownerDrawn) {
-            if (m_drawPanel)
-                m_drawPanel(i, inner);
-            continue;
-        }
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(inner.adjusted(2, 0, -2, 0), m_panels[i].alignment | Qt::AlignVCenter, m_panels[i].text);
-    }
-}
-
-// ---------------------------------------------------------------- UpDown
-
-UpDown::UpDown(QWidget *parent) : QWidget(parent)
-{
-    m_up = new QToolButton(this);
-    m_up->setArrowType(Qt::UpArrow);
-    m_down = new QToolButton(this);
-    m_down->setArrowType(Qt::DownArrow);
-    for (QToolButton *b : {m_up, m_down}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRepeat(true);
-    }
-    m_up->setAccessibleName(QStringLiteral("Aumentar"));
-    m_down->setAccessibleName(QStringLiteral("Disminuir"));
-    setFocusPolicy(Qt::TabFocus); // first in the panel's tab order; the arrow keys step it
-    connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
-}
-
-void UpDown::resizeEvent(QResizeEvent *)
-{
-    const int half = height() / 2;
-    m_up->setGeometry(0, 0, width(), half);
-    m_down->setGeometry(0, half, width(), height() - half);
-}
-
-void UpDown::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Up)
-        Step(1);
-    else if (event->key() == Qt::Key_Down)
-        Step(-1);
-    else
-        QWidget::keyPressEvent(event);
-}
-
-void UpDown::SetPosition(int position) { m_position = std::clamp(position, m_min, m_max); }
-
-void UpDown::SetRange(int min, int max)
-{
-    m_min = min;
-    m_max = max;
-    SetPosition(m_position);
-}
-
-void UpDown::Step(int delta)
-{
-    SetPosition(m_position + delta);
-    emit clicked();
-}
-
-// ---------------------------------------------------------------- Picture
-
-QPixmap RenderSvg(const QString &resource, QSize size, qreal ratio)
-{
-    LoadPictures();
-    QPixmap pixmap(size * ratio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
-
-Picture::Picture(const QString &resource, QSize size, QWidget *parent) : QLabel(parent)
-{
-    setPixmap(RenderSvg(resource, size, devicePixelRatioF()));
-    setAttribute(Qt::WA_TranslucentBackground);
-    resize(size);
-}
-
-void Picture::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
 }
 
 } // namespace quintora

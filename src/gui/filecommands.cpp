@@ -1,0 +1,80 @@
+// Abrir and Guardar: the function to and from a QMT or PLA file, and the
+// question before unsaved work would be lost.
+#include "main.h"
+
+#include "fileio.h"
+#include "functionfile.h"
+#include "pla.h"
+#include "prompts.h"
+#include "storage.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace quintora {
+
+namespace {
+
+// Both file dialogs offer the two formats; the extension of the name chosen decides.
+const QString kFileFilters = QStringLiteral("Datos QMT (*.qmt);;PLA (*.pla)");
+
+} // namespace
+
+bool TForm1::Save()
+{
+    const int n = Doc->NumVar();
+    QStringList cells;
+    for (int m = 0; m < RowCount(n); ++m)
+        cells << ValueText(m);
+    const QString date = SaveDateText(QLocale::system(), QDateTime::currentDateTime());
+    const QByteArray bytes = EncodeDataFile(ComposeDataFile(n, Doc->Names(), cells, date));
+    const QString path = prompts::SaveFileName(this, QStringLiteral("Salvar como..."), kFileFilters, QStringLiteral("qmt"));
+    if (path.isEmpty())
+        return false;
+    // The format the user chose, told by the name's extension; a PLA file
+    // holds no empty rows, which it writes as 0.
+    QString error;
+    if (!WriteWholeFile(path, IsPlaPath(path) ? WritePla(n, Doc->Names(), Doc->State().values) : bytes, &error)) {
+        prompts::Message(this, error);
+        return false;
+    }
+    Doc->SetClean();
+    return true;
+}
+
+void TForm1::OpenFile()
+{
+    if (!ConfirmDiscard())
+        return;
+    const QString path = prompts::OpenFileName(this, QStringLiteral("Abrir datos..."), kFileFilters, QStringLiteral("qmt"));
+    if (path.isEmpty())
+        return;
+    const LoadResult loaded = LoadFunctionFile(path);
+    if (loaded.status != LoadResult::Ok) {
+        prompts::Message(this, loaded.errorText);
+        return;
+    }
+    const DataFile &data = loaded.data;
+    if (!IsPlaPath(path)) // a PLA file carries no date of saving
+        prompts::Message(this, kFileDateMessage + data.dateText);
+    // Undone, what was there before comes back; as opened, nothing is
+    // unsaved, the old solutions go and Imprimir waits for a new Resolver.
+    Doc->Load(data.numVar, data.names, data.values);
+}
+
+bool TForm1::ConfirmDiscard()
+{
+    if (Doc->IsClean())
+        return true;
+    switch (prompts::AskSaveChanges(this)) {
+    case prompts::SaveChanges::Save:
+        return Save();
+    case prompts::SaveChanges::Discard:
+        return true;
+    case prompts::SaveChanges::Cancel:
+        return false;
+    }
+    return false;
+}
+
+} // namespace quintora
