@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model.h"
-#include "solver.h"
+#include "solved.h"
 
 #include <QList>
 #include <QObject>
