@@ -19,5 +19,8 @@ bool IsPlaPath(const QString &path);
 // edits; with it, a PLA file may hold several outputs of 1 to 8 inputs, all
 // of them go to `all`, and `data` is the first.
 LoadResult LoadFunctionFile(const QString &path, PlaTable *all = nullptr);
+// The same from bytes already read (standard input), with no name to go by:
+// PLA when the first directive is .i, else a data file.
+LoadResult ReadFunctionBytes(const QByteArray &bytes, PlaTable *all = nullptr);
 
 } // namespace quintora
