@@ -1,224 +1,229 @@
-// quintora-cli: solves data files from the command line, with the same reading,
-// validation and solution lists as the window.
+// quintora-cli: solves data files and PLA files from the command line, with
+// the same reading, validation and solution lists as the window.
 #include "fileio.h"
 #include "fonts.h"
 #include "functionfile.h"
-#include "notation.h"
+#include "io.h"
+#include "model.h"
+#include "multioutput.h"
+#include "options.h"
 #include "pipeline.h"
-#include "pla.h"
+#include "render.h"
 #include "reportpage.h"
-#include "storage.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <memory>
-#include <optional>
-#include <unistd.h>
 
 using namespace quintora;
 
 namespace {
 
 const char *const kHelp =
-    "Uso: quintora-cli solve FICHERO [--seed N] [--format tree|json]\n"
-    "     quintora-cli report FICHERO SALIDA.pdf [--seed N]\n"
-    "     quintora-cli export FICHERO SALIDA.pla [--minimal] [--seed N]\n"
+    "Uso: quintora-cli solve FICHERO [--seed N] [--format tree|json] [--output SALIDA]\n"
+    "     quintora-cli report FICHERO SALIDA.pdf [--seed N] [--output SALIDA]\n"
+    "     quintora-cli export FICHERO SALIDA.pla|SALIDA.qmt [--minimal] [--seed N] [--output SALIDA]\n"
     "     quintora-cli --help | --version\n"
     "\n"
-    "Simplifica la función guardada en un fichero de datos QMT o PLA (por su extensión)\n"
-    "e imprime el árbol de soluciones: \"S.O.P. MinTerm\" (suma canónica de mintérminos),\n"
-    "\"P.O.S. MaxTerm\" (producto canónico de maxtérminos), \"Karnaugh\" (suma mínima de\n"
-    "productos) y \"Karnaugh P.O.S.\" (producto mínimo de sumas).\n"
+    "Simplifica la función guardada en un fichero de datos QMT o PLA (por su extensión;\n"
+    "sin extensión, PLA si empieza por .i) e imprime el árbol de soluciones:\n"
+    "\"S.O.P. MinTerm\" (suma canónica de mintérminos), \"P.O.S. MaxTerm\" (producto canónico\n"
+    "de maxtérminos), \"Karnaugh\" (suma mínima de productos) y \"Karnaugh P.O.S.\" (producto\n"
+    "mínimo de sumas). Un PLA de varias salidas se resuelve salida por salida y además\n"
+    "todas juntas (\"Karnaugh multisalida\": los menos productos distintos, cada uno con\n"
+    "las salidas a las que alimenta).\n"
     "Con report escribe además el informe de soluciones, una página A4, en SALIDA.pdf.\n"
-    "Con export escribe la función en SALIDA.pla (.type fd: unos y indiferencias), o con\n"
-    "--minimal su suma mínima (.type f).\n"
+    "Con export escribe la función en SALIDA.pla (.type fd: unos e indiferencias) o en\n"
+    "SALIDA.qmt, o con --minimal su suma mínima (.type f; con varias salidas, la\n"
+    "cobertura compartida).\n"
     "\n"
-    "  --seed N       siembra el generador aleatorio una sola vez con N (0 a 4294967295),\n"
-    "                 para obtener siempre el mismo resultado; sin ella se siembra con el reloj.\n"
-    "  --format json  imprime un objeto JSON en lugar del árbol.\n"
-    "  --help         muestra esta ayuda.\n"
-    "  --version      muestra la versión.\n"
+    "  --seed N         siembra el generador aleatorio una sola vez con N (0 a 4294967295),\n"
+    "                   para obtener siempre el mismo resultado; sin ella se siembra con el reloj.\n"
+    "  --format json    imprime un objeto JSON en lugar del árbol.\n"
+    "  --output SALIDA  toma una sola salida de un PLA, por su nombre o su número (desde 1).\n"
+    "  --help           muestra esta ayuda.\n"
+    "  --version        muestra la versión.\n"
+    "  -                como FICHERO, la entrada estándar; como salida, la salida estándar.\n"
+    "  --               lo que sigue son ficheros, aunque empiece por -.\n"
     "\n"
     "Estado de salida: 0 resuelto; 1 la función no tiene ningún 1; 2 fichero no válido,\n"
     "ilegible, salida que no se pudo escribir u orden incorrecta.\n";
 
-void PrintLine(FILE *stream, const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fputc('\n', stream);
-}
+QString Shown(const QString &path) { return path == QLatin1String("-") ? QStringLiteral("la entrada est\u00e1ndar") : QDir::toNativeSeparators(path); }
 
-// Standard output is written in one go at the end and every write is
-// checked, so that a full disk, a closed descriptor or /dev/full gives exit
-// status 2 and a message instead of a silent success.
-int WriteOutput(const QByteArray &bytes)
+// Every function the input holds, or the exit status and message of a refusal.
+std::optional<PlaTable> Load(const Options &o)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            PrintLine(stderr, QStringLiteral("No se pudo escribir la salida: ") + qt_error_string(errno));
-            return 2;
-        }
-        done += n;
+    PlaTable table;
+    LoadResult loaded;
+    if (o.path == QLatin1String("-")) {
+        QString why;
+        const std::optional<QByteArray> bytes = ReadStandardInput(kMaxDataFileSize, &why);
+        loaded = bytes ? ReadFunctionBytes(*bytes, &table) : LoadResult{LoadResult::ReadError, why, {}};
+    } else {
+        loaded = LoadFunctionFile(o.path, &table);
     }
-    return 0;
-}
-
-// A standard descriptor left closed by the caller would be handed to the
-// first file opened here, and the output meant for it would land in that
-// file. Closed ones are filled with /dev/null; true when standard output was
-// one of them.
-bool StandardOutputWasClosed()
-{
-    bool stdoutClosed = false;
-    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        if (fd == STDOUT_FILENO)
-            stdoutClosed = true;
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0 && null != fd) { // a lower one was free after all
-            ::dup2(null, fd);
-            ::close(null);
-        }
+    if (loaded.status == LoadResult::ReadError) {
+        PrintLine(stderr, QStringLiteral("No se puede leer \u00ab%1\u00bb: %2").arg(Shown(o.path), loaded.errorText));
+        return std::nullopt;
     }
-    return stdoutClosed;
+    if (loaded.status != LoadResult::Ok) {
+        PrintLine(stderr, loaded.errorText);
+        return std::nullopt;
+    }
+    if (o.output.isEmpty())
+        return table;
+    // --output by name first, then by number from 1.
+    int k = int(table.outputNames.indexOf(o.output));
+    bool number = false;
+    if (k < 0 && o.output.toInt(&number) >= 1 && number && o.output.toInt() <= table.outputCount())
+        k = o.output.toInt() - 1;
+    if (k < 0) {
+        PrintLine(stderr, QStringLiteral("No hay ninguna salida \u00ab%1\u00bb; el fichero tiene: %2")
+                              .arg(o.output, table.outputNames.join(QStringLiteral(", "))));
+        return std::nullopt;
+    }
+    return PlaTable{table.inputs, table.names, {table.outputNames[k]}, {table.values[k]}};
 }
 
-int Usage()
+RowValues ValuesOf(const QString &chars)
 {
-    std::fputs(kHelp, stderr);
+    RowValues values;
+    values.reserve(chars.size());
+    for (QChar v : chars)
+        values.push_back(RowValueOfText(QString(v)));
+    return values;
+}
+
+bool HasOne(const RowValues &values) { return std::find(values.begin(), values.end(), ValueOne) != values.end(); }
+
+// A seeded run must print the same whatever the machine's load: its exact
+// step is bounded by search nodes rather than by the clock.
+ExactLimits LimitsOf(const Options &o) { return o.seed ? ExactLimits{std::chrono::minutes(1), 20000} : ExactLimits{}; }
+
+std::unique_ptr<RandomSource> RandomOf(const Options &o)
+{
+    if (o.seed)
+        return std::make_unique<LcgRandom>(*o.seed);
+    return std::make_unique<ClockRandom>();
+}
+
+int WriteTo(const QString &out, const QByteArray &bytes)
+{
+    if (out == QLatin1String("-"))
+        return WriteOutput(bytes);
+    QString error;
+    if (WriteWholeFile(out, bytes, &error))
+        return 0;
+    PrintLine(stderr, QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2").arg(Shown(out), error));
     return 2;
 }
 
-struct Options {
-    QString command; // solve, report or export
-    QString path;
-    QString out; // the PDF or PLA written
-    std::optional<uint32_t> seed;
-    bool json = false;
-    bool minimal = false;
-};
-
-QJsonArray TermsJson(const QList<SolvedTerm> &terms)
+int Refuse(const QString &why)
 {
-    QJsonArray array;
-    for (const SolvedTerm &t : terms)
-        array.append(QJsonObject{{QStringLiteral("pattern"), t.cells}, {QStringLiteral("text"), t.caption}});
-    return array;
+    PrintLine(stderr, why);
+    return 2;
 }
 
-int Literals(const QList<SolvedTerm> &terms)
+// export: the format by the output's extension, standard output as PLA.
+int Export(const Options &o, const PlaTable &t)
 {
-    int count = 0;
-    for (const SolvedTerm &t : terms)
-        count += int(t.cells.size() - t.cells.count(QLatin1Char('-')));
-    return count;
-}
-
-QByteArray Json(const SolvedFunction &f)
-{
-    QJsonArray names;
-    for (const QString &name : f.names)
-        names.append(name);
-    QString values;
-    for (uint8_t v : f.values)
-        values += ValueText(v);
-    const QJsonObject o{
-        {QStringLiteral("numVar"), f.numVar},
-        {QStringLiteral("names"), names},
-        {QStringLiteral("values"), values},
-        {QStringLiteral("minterms"), TermsJson(f.minterms)},
-        {QStringLiteral("maxterms"), TermsJson(f.maxterms)},
-        {QStringLiteral("sum"), TermsJson(f.karnaugh)},
-        {QStringLiteral("product"), TermsJson(f.sums)},
-        {QStringLiteral("sumTerms"), int(f.karnaugh.size())},
-        {QStringLiteral("sumLiterals"), Literals(f.karnaugh)},
-        {QStringLiteral("productTerms"), int(f.sums.size())},
-        {QStringLiteral("productLiterals"), Literals(f.sums)},
-        {QStringLiteral("sumProven"), f.proven},
-        {QStringLiteral("productProven"), f.productProven},
-    };
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
-}
-
-QString Tree(const SolvedFunction &f)
-{
-    QString tree;
-    for (const SolutionBranch &branch : SolutionBranches(f)) {
-        tree += branch.caption + QLatin1Char('\n');
-        for (const SolvedTerm &t : branch.terms)
-            tree += QStringLiteral("  ") + t.caption + QLatin1Char('\n');
+    const QString suffix = QFileInfo(o.out).suffix().toLower();
+    const bool toQmt = suffix == QLatin1String("qmt");
+    if (o.out != QLatin1String("-") && suffix != QLatin1String("pla") && !toQmt)
+        return Refuse(QStringLiteral("No se escribe \u00ab%1\u00bb: se escriben ficheros .pla y .qmt").arg(Shown(o.out)));
+    if (toQmt && (o.minimal || t.outputCount() > 1 || t.inputs < kMinVars))
+        return Refuse(o.minimal ? QStringLiteral("--minimal se escribe solo como PLA")
+                                : t.outputCount() > 1
+                                      ? QStringLiteral("Un fichero QMT guarda una sola funci\u00f3n: elija una salida con --output")
+                                      : QStringLiteral("Un fichero QMT guarda funciones de 3 a 8 variables"));
+    if (!o.minimal) {
+        if (!toQmt)
+            return WriteTo(o.out, WritePlaTable(t));
+        QStringList cells;
+        for (QChar v : t.values[0])
+            cells << TruthValueText(QString(v));
+        const QString date = SaveDateText(QLocale::system(), QDateTime::currentDateTime());
+        return WriteTo(o.out, EncodeDataFile(ComposeDataFile(t.inputs, t.names, cells, date)));
     }
-    return tree;
+    std::vector<RowValues> outputs;
+    for (const QString &v : t.values)
+        outputs.push_back(ValuesOf(v));
+    if (outputs.size() > 1) {
+        QList<PlaCubeOut> cubes;
+        for (const SharedTerm &term : SolveSharedCover(outputs, t.inputs, t.names, LimitsOf(o)).terms)
+            cubes.append({term.pattern, term.outputs});
+        return WriteTo(o.out, WritePlaCover(t.inputs, t.names, t.outputNames, cubes));
+    }
+    if (!HasOne(outputs[0]))
+        return WriteTo(o.out, WritePlaSum(t.inputs, t.names, {}));
+    const std::unique_ptr<RandomSource> random = RandomOf(o);
+    const SolvedFunction solved = SolveFunction(outputs[0], t.inputs, t.names, *random, LimitsOf(o), {}, SolveParts::SumOnly);
+    QStringList patterns;
+    for (const SolvedTerm &term : solved.karnaugh)
+        patterns << term.cells;
+    return WriteTo(o.out, WritePlaSum(t.inputs, t.names, patterns));
+}
+
+const QString kNoOne = QStringLiteral("No hay ning\u00fan 1 y la soluci\u00f3n ser\u00eda 0.");
+
+int SolveOne(const Options &o, const PlaTable &t)
+{
+    const RowValues values = ValuesOf(t.values[0]);
+    const bool noOne = !HasOne(values);
+    // A function without a 1 has nothing to report or draw as a tree; its
+    // JSON still says so, with an empty sum.
+    if (noOne && !o.json) {
+        PrintLine(stderr, kNoOne);
+        return 1;
+    }
+    const std::unique_ptr<RandomSource> random = RandomOf(o);
+    const SolvedFunction solved = SolveFunction(values, t.inputs, t.names, *random, LimitsOf(o));
+    if (o.command == QLatin1String("report")) {
+        if (o.out == QLatin1String("-")) { // the page alone on standard output
+            const QByteArray pdf = ReportPdf(BuildReportContent(solved));
+            return pdf.isEmpty() ? Refuse(QStringLiteral("No se pudo componer la p\u00e1gina del informe")) : WriteOutput(pdf);
+        }
+        QString error;
+        if (!WriteReportPdf(o.out, BuildReportContent(solved), &error))
+            return Refuse(error);
+    }
+    const int status = WriteOutput(o.json ? JsonText(solved) : TreeText(solved).toUtf8());
+    return status ? status : noOne ? 1 : 0;
+}
+
+int SolveSeveral(const Options &o, const PlaTable &t)
+{
+    if (o.command == QLatin1String("report"))
+        return Refuse(QStringLiteral("El informe es de una funci\u00f3n: elija una salida con --output"));
+    QList<SolvedOutput> solved;
+    std::vector<RowValues> outputs;
+    bool anyOne = false;
+    for (int k = 0; k < t.outputCount(); ++k) {
+        outputs.push_back(ValuesOf(t.values[k]));
+        anyOne = anyOne || HasOne(outputs.back());
+        // Each output from the same seed: the same result as a file of that output alone.
+        const std::unique_ptr<RandomSource> random = RandomOf(o);
+        solved.append({t.outputNames[k], SolveFunction(outputs.back(), t.inputs, t.names, *random, LimitsOf(o))});
+    }
+    const SharedCover shared = SolveSharedCover(outputs, t.inputs, t.names, LimitsOf(o));
+    const int status = WriteOutput(o.json ? JsonText(solved, shared) : TreeText(solved, shared).toUtf8());
+    return status ? status : anyOne ? 0 : 1;
 }
 
 int Run(const Options &o)
 {
     // The output would replace the very data it was made from.
-    if (!o.out.isEmpty() && SameFile(o.path, o.out)) {
-        PrintLine(stderr, QStringLiteral("La salida \u00ab%1\u00bb es el propio fichero de datos; no se escribe nada.").arg(o.out));
+    if (!o.out.isEmpty() && o.out != QLatin1String("-") && o.path != QLatin1String("-") && SameFile(o.path, o.out))
+        return Refuse(QStringLiteral("La salida \u00ab%1\u00bb es el propio fichero de datos; no se escribe nada.").arg(o.out));
+    const std::optional<PlaTable> table = Load(o);
+    if (!table)
         return 2;
-    }
-    const LoadResult loaded = LoadFunctionFile(o.path);
-    if (loaded.status != LoadResult::Ok) {
-        PrintLine(stderr, loaded.errorText);
-        return 2;
-    }
-    const DataFile &file = loaded.data;
-    // Read files hold "0", "1" and "X" only ("_" already read as "0").
-    RowValues values;
-    values.reserve(file.values.size());
-    for (QChar v : file.values)
-        values.push_back(RowValueOfText(QString(v)));
-    auto writePla = [&o](const QByteArray &bytes) {
-        QString error;
-        if (WriteWholeFile(o.out, bytes, &error))
-            return 0;
-        PrintLine(stderr, QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2").arg(o.out, error));
-        return 2;
-    };
-    if (o.command == QLatin1String("export") && !o.minimal)
-        return writePla(WritePla(file.numVar, file.names, file.values));
-    if (std::find(values.begin(), values.end(), ValueOne) == values.end()) {
-        PrintLine(stderr, QStringLiteral("No hay ningún 1 y la solución sería 0."));
-        return 1;
-    }
-    std::unique_ptr<RandomSource> random;
-    if (o.seed)
-        random = std::make_unique<LcgRandom>(*o.seed);
-    else
-        random = std::make_unique<ClockRandom>();
-    // A seeded run must print the same whatever the machine's load: its exact
-    // step is bounded by search nodes rather than by the clock.
-    const ExactLimits limits = o.seed ? ExactLimits{std::chrono::minutes(1), 20000} : ExactLimits{};
-    const bool sumOnly = o.command == QLatin1String("export");
-    const SolvedFunction solved = SolveFunction(values, file.numVar, file.names, *random, limits, {},
-                                                sumOnly ? SolveParts::SumOnly : SolveParts::SumAndProduct);
-    if (sumOnly) {
-        QStringList patterns;
-        for (const SolvedTerm &t : solved.karnaugh)
-            patterns << t.cells;
-        return writePla(WritePlaSum(file.numVar, file.names, patterns));
-    }
-    if (o.command == QLatin1String("report")) {
-        QString error;
-        if (!WriteReportPdf(o.out, BuildReportContent(solved), &error)) {
-            PrintLine(stderr, error);
-            return 2;
-        }
-    }
-    return WriteOutput(o.json ? Json(solved) : Tree(solved).toUtf8());
+    if (o.command == QLatin1String("export"))
+        return Export(o, *table);
+    return table->outputCount() > 1 ? SolveSeveral(o, *table) : SolveOne(o, *table);
 }
 
 } // namespace
@@ -246,39 +251,14 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    const QStringList args = app->arguments().mid(1);
-    if (args.size() == 1 && (args[0] == QLatin1String("--help") || args[0] == QLatin1String("-h")))
-        return WriteOutput(kHelp);
-    if (args.size() == 1 && args[0] == QLatin1String("--version"))
-        return WriteOutput("quintora-cli " QUINTORA_VERSION "\n");
-    Options o;
-    o.command = args.value(0);
-    if (o.command != QLatin1String("solve") && o.command != QLatin1String("report") && o.command != QLatin1String("export"))
-        return Usage();
-    const bool needsOut = o.command != QLatin1String("solve");
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--seed") && i + 1 < args.size()) {
-            bool ok = false;
-            const uint value = args[++i].toUInt(&ok, 10);
-            if (!ok)
-                return Usage();
-            o.seed = value;
-        } else if (args[i] == QLatin1String("--format") && i + 1 < args.size() && o.command == QLatin1String("solve")) {
-            const QString format = args[++i];
-            if (format != QLatin1String("json") && format != QLatin1String("tree"))
-                return Usage();
-            o.json = format == QLatin1String("json");
-        } else if (args[i] == QLatin1String("--minimal") && o.command == QLatin1String("export")) {
-            o.minimal = true;
-        } else if (o.path.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            o.path = args[i];
-        } else if (needsOut && o.out.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
-            o.out = args[i];
-        } else {
-            return Usage();
-        }
+    const ParsedOptions parsed = ParseOptions(app->arguments().mid(1));
+    if (!parsed.error.isEmpty()) {
+        PrintLine(stderr, parsed.error);
+        return 2;
     }
-    if (o.path.isEmpty() || (needsOut && o.out.isEmpty()))
-        return Usage();
-    return Run(o);
+    if (parsed.options.action == Options::Help)
+        return WriteOutput(kHelp);
+    if (parsed.options.action == Options::Version)
+        return WriteOutput("quintora-cli " QUINTORA_VERSION "\n");
+    return Run(parsed.options);
 }

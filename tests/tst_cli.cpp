@@ -723,10 +723,10 @@ void TestCli::plaInAndOut()
         QVERIFY2(b[1].children.contains(maxterm), qPrintable(maxterm));
 
     // Refused, with what is wrong, and nothing written over the input.
-    const QString bad = WriteFile(QStringLiteral("bad.pla"), ".i 3\n.o 2\n111 11\n");
+    const QString bad = WriteFile(QStringLiteral("bad.pla"), ".i 3\n.o 1\n1x1 1\n");
     const Run refused = RunCli({QStringLiteral("solve"), bad});
     QCOMPARE(refused.status, 2);
-    QVERIFY2(QString::fromUtf8(refused.err).startsWith(QString::fromUtf8("Fichero PLA no válido: tiene 2 salidas")),
+    QVERIFY2(QString::fromUtf8(refused.err).startsWith(QString::fromUtf8("Fichero PLA no válido: el cubo «1x1 1»")),
              refused.err.constData());
     QCOMPARE(RunCli({QStringLiteral("export"), qmt, qmt}).status, 2);
     QCOMPARE(ReadAll(qmt), QmtFile(5, "pqrstuvw", "1X01101100X11101" "0011X1001101X001"));

@@ -1,9 +1,13 @@
-// PLA files: reading the types f, fd and fr, refusing what is not a valid
-// one-output PLA of 3 to 8 inputs, and writing files that read back the same.
+// PLA files: reading the types f, fd, fr and fdr with any number of outputs,
+// refusing what is not a valid PLA of 1 to 8 inputs, opening one for the
+// window, and writing files that read back the same.
+#include "functionfile.h"
 #include "pla.h"
 #include "solver.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace quintora;
@@ -16,6 +20,11 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
+    void readsSeveralOutputs_data();
+    void readsSeveralOutputs();
+    void opensForTheWindowOrForAll_data();
+    void opensForTheWindowOrForAll();
+    void writtenTableReadsBack();
     void writtenFunctionReadsBack();
     void writtenSumReadsBack();
 };
@@ -40,6 +49,14 @@ void TestPla::reads_data()
     QTest::newRow("eight inputs") << QByteArray(".i 8\n.o 1\n1------- 1\n") << QString(128, QLatin1Char('0')) + QString(128, QLatin1Char('1'))
                                   << "abcdefgh";
     QTest::newRow("no cube: all 0") << QByteArray(".i 3\n.o 1\n.e\n") << "00000000" << "abc";
+    // What the best-known minimiser writes with -o fd: a 1 and a don't care
+    // of the same row make it a don't care.
+    QTest::newRow("fd: 1 and don't care overlap") << QByteArray(".i 3\n.o 1\n.type fd\n1-1 1\n111 -\n") << "0000010X"
+                                                  << "abc";
+    QTest::newRow("fdr: don't cares win, unset rows free")
+        << QByteArray(".i 3\n.o 1\n.type fdr\n11- 1\n0-- 0\n111 -\n") << "0000XX1X" << "abc";
+    QTest::newRow("fd: 0 and ~ say nothing") << QByteArray(".i 3\n.o 1\n11- 1\n111 0\n110 ~\n") << "00000011" << "abc";
+    QTest::newRow("one input") << QByteArray(".i 1\n.o 1\n1 1\n") << "01" << "a";
 }
 
 void TestPla::reads()
@@ -67,15 +84,20 @@ void TestPla::refuses_data()
     QTest::addColumn<QString>("says");
 
     QTest::newRow("nine inputs") << QByteArray(".i 9\n.o 1\n") << "9 entradas";
-    QTest::newRow("two inputs") << QByteArray(".i 2\n.o 1\n") << "2 entradas";
-    QTest::newRow("several outputs") << QByteArray(".i 3\n.o 2\n111 11\n") << "2 salidas";
+    QTest::newRow("no input") << QByteArray(".i 0\n.o 1\n") << "0 entradas";
+    QTest::newRow("33 outputs") << QByteArray(".i 3\n.o 33\n") << "33 salidas";
+    QTest::newRow("no output") << QByteArray(".i 3\n.o 0\n") << "0 salidas";
+    QTest::newRow(".o without a number") << QByteArray(".i 3\n.o x\n") << ".o sin";
+    QTest::newRow("cube without its second output") << QByteArray(".i 3\n.o 2\n111 1\n") << "3 entradas y 2 salidas";
     QTest::newRow("bad character in a cube") << QByteArray(".i 3\n.o 1\n1x1 1\n") << "no v\u00e1lido";
     QTest::newRow("bad output") << QByteArray(".i 3\n.o 1\n111 x\n") << "salida";
     QTest::newRow("cube too narrow") << QByteArray(".i 4\n.o 1\n111 1\n") << "4 entradas y una salida";
     QTest::newRow("cube too wide") << QByteArray(".i 3\n.o 1\n1111 1\n") << "3 entradas y una salida";
-    QTest::newRow("1 and don't care in fd") << QByteArray(".i 3\n.o 1\n.type fd\n1-1 1\n111 -\n") << "contradictorios";
-    QTest::newRow("1 and 0 in fr") << QByteArray(".i 3\n.o 1\n.type fr\n1-1 1\n1-- 0\n") << "contradictorios";
-    QTest::newRow("unknown type") << QByteArray(".i 3\n.o 1\n.type fdr\n") << "fdr";
+    QTest::newRow("1 and 0 in fr") << QByteArray(".i 3\n.o 1\n.type fr\n1-1 1\n1-- 0\n")
+                                   << "la fila 5 es 1 y 0 (l\u00ednea 5)";
+    QTest::newRow("1 and 0 in fdr, second output")
+        << QByteArray(".i 3\n.o 2\n.ob p q\n.type fdr\n1-1 11\n1-- -0\n") << "la fila 5 de la salida \u00abq\u00bb es 1 y 0 (l\u00ednea 6)";
+    QTest::newRow("unknown type") << QByteArray(".i 3\n.o 1\n.type fx\n") << "fx";
     QTest::newRow("unknown directive") << QByteArray(".i 3\n.o 1\n.phase 1\n") << ".phase";
     QTest::newRow("cube before .i") << QByteArray("111 1\n.i 3\n") << "antes de .i";
     QTest::newRow("no .i") << QByteArray(".o 1\n") << "falta .i";
@@ -90,6 +112,111 @@ void TestPla::refuses()
     QVERIFY(!read.ok);
     QVERIFY2(read.error.startsWith(QStringLiteral("Fichero PLA no v\u00e1lido: ")), qPrintable(read.error));
     QVERIFY2(read.error.contains(says), qPrintable(read.error));
+}
+
+void TestPla::readsSeveralOutputs_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("outputNames");
+
+    QTest::newRow("half adder with names, fd") << QByteArray(".i 2\n.o 3\n.ilb x y\n.ob s c d\n01 100\n10 100\n11 01-\n")
+                                               << QStringList{"0110", "0001", "000X"} << QStringList{"s", "c", "d"};
+    QTest::newRow("no .ob: f0, f1") << QByteArray(".i 3\n.o 2\n.type f\n1-- 10\n--1 01\n")
+                                    << QStringList{"00001111", "01010101"} << QStringList{"f0", "f1"};
+    QTest::newRow(".ob of another count: made up") << QByteArray(".i 2\n.o 2\n.ob s\n11 11\n")
+                                                   << QStringList{"0001", "0001"} << QStringList{"f0", "f1"};
+    QTest::newRow("fr, each output its own free rows") << QByteArray(".i 2\n.o 2\n.type fr\n00 10\n11 01\n")
+                                                       << QStringList{"1XX0", "0XX1"} << QStringList{"f0", "f1"};
+    QTest::newRow("one output named f when free") << QByteArray(".i 3\n.o 1\n111 1\n") << QStringList{"00000001"}
+                                                  << QStringList{"f"};
+    QTest::newRow("one output of six inputs: f is an input") << QByteArray(".i 6\n.o 1\n111111 1\n")
+                                                             << QStringList{QString(63, QLatin1Char('0')) + "1"}
+                                                             << QStringList{"out"};
+}
+
+void TestPla::readsSeveralOutputs()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, outputNames);
+    const PlaRead read = ParsePla(text);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QCOMPARE(read.table.values, values);
+    QCOMPARE(read.table.outputNames, outputNames);
+    QCOMPARE(read.file.values, values[0]);
+    for (const QString &name : outputNames)
+        for (int i = 0; i < read.table.inputs; ++i)
+            QVERIFY(name != read.table.names[i] || text.contains(".ob"));
+}
+
+// The window opens one function of 3 to 8 variables; the command-line tool
+// every output of any PLA. A file without an extension is a PLA when its
+// first directive is .i, else a data file.
+void TestPla::opensForTheWindowOrForAll_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("windowSays"); // empty: opens
+    QTest::addColumn<int>("outputs");        // for all: 0 refused
+
+    QTest::newRow("two outputs") << "adder.pla" << QByteArray(".i 3\n.o 2\n111 11\n") << "tiene 2 salidas" << 2;
+    QTest::newRow("two inputs") << "small.pla" << QByteArray(".i 2\n.o 1\n11 1\n") << "tiene 2 entradas" << 1;
+    QTest::newRow("no extension, .i first") << "xor" << QByteArray("# xor\n.i 3\n.o 1\n111 1\n100 1\n") << "" << 1;
+    QTest::newRow("no extension, not a PLA") << "notes" << QByteArray("hola\n") << kInvalidFileMessage << 0;
+    QTest::newRow("upper-case extension") << "F.PLA" << QByteArray(".i 3\n.o 1\n111 1\n") << "" << 1;
+}
+
+void TestPla::opensForTheWindowOrForAll()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, windowSays);
+    QFETCH(int, outputs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    const LoadResult window = LoadFunctionFile(path);
+    if (windowSays.isEmpty()) {
+        QCOMPARE(window.status, LoadResult::Ok);
+    } else {
+        QCOMPARE(window.status, LoadResult::Invalid);
+        QVERIFY2(window.errorText.contains(windowSays), qPrintable(window.errorText));
+    }
+    PlaTable all;
+    const LoadResult every = LoadFunctionFile(path, &all);
+    QCOMPARE(every.status == LoadResult::Ok, outputs > 0);
+    if (outputs > 0) {
+        QCOMPARE(all.outputCount(), outputs);
+        QCOMPARE(every.data.values, all.values[0]);
+    }
+}
+
+// Random tables of every size and up to 32 outputs: written as .type fd and
+// read back, every output's values and name and the inputs' names are the same.
+void TestPla::writtenTableReadsBack()
+{
+    QRandomGenerator random(79);
+    for (int round = 0; round < 40; ++round) {
+        PlaTable table;
+        table.inputs = 1 + round % 8;
+        table.names = DefaultNomVar();
+        const int outputs = 1 + int(random.bounded(kMaxPlaOutputs));
+        table.outputNames = MadeUpOutputNames(outputs, table.names, table.inputs);
+        for (int k = 0; k < outputs; ++k) {
+            QString values;
+            for (int r = 0; r < RowCount(table.inputs); ++r)
+                values += QStringLiteral("01X")[random.bounded(3)];
+            table.values << values;
+        }
+        const PlaRead read = ParsePla(WritePlaTable(table));
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(read.table.inputs, table.inputs);
+        QCOMPARE(read.table.values, table.values);
+        QCOMPARE(read.table.outputNames, table.outputNames);
+    }
 }
 
 // Random functions of every size with random names: written as .type fd and

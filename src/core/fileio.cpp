@@ -54,6 +54,43 @@ int Retried(int (*call)(int), int fd)
 
 } // namespace
 
+QString SystemReason(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return QStringLiteral("no existe el fichero o la carpeta");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permiso denegado");
+    case EISDIR:
+        return QStringLiteral("es una carpeta");
+    case ENOTDIR:
+        return QStringLiteral("una parte de la ruta no es una carpeta");
+    case ELOOP:
+        return QStringLiteral("demasiados niveles de enlaces simb\u00f3licos");
+    case ENAMETOOLONG:
+        return QStringLiteral("nombre demasiado largo");
+    case ENOSPC:
+        return QStringLiteral("no queda espacio en el dispositivo");
+    case EDQUOT:
+        return QStringLiteral("se ha superado la cuota de disco");
+    case EROFS:
+        return QStringLiteral("sistema de ficheros de solo lectura");
+    case EIO:
+        return QStringLiteral("error de entrada/salida");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("demasiados ficheros abiertos");
+    case EFBIG:
+        return QStringLiteral("fichero demasiado grande");
+    case EBADF:
+    case EPIPE:
+        return QStringLiteral("la salida est\u00e1 cerrada");
+    default:
+        return qt_error_string(code);
+    }
+}
+
 ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize)
 {
     ReadOutcome out;
@@ -69,11 +106,11 @@ ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize)
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
-        out.error = qt_error_string(errno);
+        out.error = SystemReason(errno);
         return out;
     }
     if (::fstat(fd.get(), &st) != 0) {
-        out.error = qt_error_string(errno);
+        out.error = SystemReason(errno);
         return out;
     }
     out.error = NotARegularFile(path, st.st_mode);
@@ -94,7 +131,7 @@ ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            out.error = qt_error_string(errno);
+            out.error = SystemReason(errno);
             return out;
         }
         if (got == 0)

@@ -15,6 +15,9 @@ struct ReadOutcome {
     QString error;    // for Error: the system's reason, or ours in Spanish
 };
 
+// The system's reason for an error number, in Spanish for the usual ones.
+QString SystemReason(int code);
+
 // Reads a regular file (or a link to one) of at most `maxSize` bytes. Anything
 // else (a folder, a FIFO, a device) is refused before a byte is read, so a
 // pipe with no writer cannot block the caller.
