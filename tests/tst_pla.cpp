@@ -57,6 +57,12 @@ void TestPla::reads_data()
         << QByteArray(".i 3\n.o 1\n.type fdr\n11- 1\n0-- 0\n111 -\n") << "0000XX1X" << "abc";
     QTest::newRow("fd: 0 and ~ say nothing") << QByteArray(".i 3\n.o 1\n11- 1\n111 0\n110 ~\n") << "00000011" << "abc";
     QTest::newRow("one input") << QByteArray(".i 1\n.o 1\n1 1\n") << "01" << "a";
+    QTest::newRow("r: the 1s are what is not 0") << QByteArray(".i 3\n.o 1\n.type r\n0-- 0\n111 1\n") << "00001111"
+                                                 << "abc";
+    QTest::newRow("dr: the 1s are what is neither 0 nor -") << QByteArray(".i 3\n.o 1\n.type dr\n0-- 0\n11- -\n")
+                                                            << "000011XX" << "abc";
+    QTest::newRow("4 for 1, 2 for -, 3 for ~") << QByteArray(".i 3\n.o 1\n.type fdr\n0-- 0\n11- 2\n100 4\n101 3\n")
+                                               << "00001XXX" << "abc";
 }
 
 void TestPla::reads()

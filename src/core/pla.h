@@ -28,10 +28,11 @@ struct PlaRead {
     PlaTable table; // every output
     DataFile file;  // the first output as one function; no date
 };
-// Reads .i, .o, .ilb, .ob, .p, .type f, fd, fr or fdr, .e and the cubes, as
-// the format's documentation gives them: in fd and fdr a row that is both 1
-// and a don't care is a don't care; in fr and fdr rows no cube gives are
-// don't cares, and a row both 1 and 0 is refused.
+// Reads .i, .o, .ilb, .ob, .p, .type (f, fd, fr, fdr, r, dr), .e and the
+// cubes, as the format's documentation gives them: in fd and fdr a row that
+// is both 1 and a don't care is a don't care; in fr and fdr rows no cube
+// gives are don't cares; in r and dr they are 1s; a row both 1 and 0 is
+// refused.
 PlaRead ParsePla(const QByteArray &bytes);
 // The message of a refused PLA file, saying why.
 QString PlaRefused(const QString &why);

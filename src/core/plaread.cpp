@@ -80,8 +80,8 @@ QString ReadDirective(const QStringList &words, Directives &d, int line)
         d.outputLabels = words.mid(1);
     } else if (key == QLatin1String(".type")) {
         d.type = words.value(1);
-        if (!QStringList{"f", "fd", "fr", "fdr"}.contains(d.type))
-            return QStringLiteral("tipo \u00ab%1\u00bb no admitido; se admiten f, fd, fr y fdr").arg(d.type);
+        if (!QStringList{"f", "fd", "fr", "fdr", "r", "dr"}.contains(d.type))
+            return QStringLiteral("tipo \u00ab%1\u00bb no admitido; se admiten f, fd, fr, fdr, r y dr").arg(d.type);
     } else if (key == QLatin1String(".p")) {
         // The cube count tells nothing the cubes do not.
     } else {
@@ -119,19 +119,20 @@ QString ReadCube(const QStringList &words, const Directives &d, int line, QList<
     }
     cube.outputs = text.mid(d.inputs);
     for (QChar c : cube.outputs)
-        if (QStringLiteral("01-~2").indexOf(c) < 0)
+        if (QStringLiteral("01-~234").indexOf(c) < 0)
             return QStringLiteral("la salida \u00ab%1\u00bb no es v\u00e1lida").arg(c) + Where(line);
     cubes.append(cube);
     return {};
 }
 
-// What an output's character means in a file of this type: the on-set in
-// every type, the off-set with r, the don't cares with d.
+// What an output's character means in a file of this type: the on-set with
+// f, the off-set with r, the don't cares with d; 4, 2 and 3 stand for 1, -
+// and ~, which means nothing in any type.
 uint8_t PartOf(QChar c, const QString &type)
 {
-    if (c == QLatin1Char('1'))
+    if ((c == QLatin1Char('1') || c == QLatin1Char('4')) && type.contains(QLatin1Char('f')))
         return kOn;
-    if (c == QLatin1Char('0') && type.endsWith(QLatin1Char('r')))
+    if (c == QLatin1Char('0') && type.contains(QLatin1Char('r')))
         return kOff;
     if ((c == QLatin1Char('-') || c == QLatin1Char('2')) && type.contains(QLatin1Char('d')))
         return kDontCare;
@@ -167,9 +168,10 @@ QString ValuesOfCubes(const QList<Cube> &cubes, const Directives &d, const QStri
             } while (sub != 0);
         }
     }
-    // Rows no cube gives are 0 where the off-set is all that is not given,
-    // and free where the off-set is given.
-    const QChar unset = d.type.endsWith(QLatin1Char('r')) ? QLatin1Char('X') : QLatin1Char('0');
+    // Rows no cube gives belong to the set the type leaves out: the off-set
+    // (f, fd), the don't cares (fr, fdr), or the on-set (r, dr).
+    const bool on = d.type.contains(QLatin1Char('f')), off = d.type.contains(QLatin1Char('r'));
+    const QChar unset = on && off ? QLatin1Char('X') : on ? QLatin1Char('0') : QLatin1Char('1');
     values->clear();
     for (int k = 0; k < outputs; ++k) {
         QString v(rows, unset);
