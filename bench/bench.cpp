@@ -9,6 +9,7 @@
 // does the same kind of work), and its isolated rows. The summary at the end
 // sets the fast engine's median whole solve against that.
 #include "main.h"
+#include "multibench.h"
 #include "prompts.h"
 #include "solver.h"
 #include "symmetric.h"
@@ -536,5 +537,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     PrintSummary();
     PrintTailSummary();
+    PrintMultiOutputSummary();
     return 0;
 }
