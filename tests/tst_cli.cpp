@@ -1,5 +1,7 @@
 // quintora-cli end to end: data files written byte by byte, the tool run as a
 // separate process, its output and exit status checked.
+#include "cli_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +20,6 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(QUINTORA_CLI_PATH);
 const QString kDot = QString(QChar(0x00B7));
 const QString kInvalid = QStringLiteral("Error, fichero alterado o no del tipo QMT");
 const QString kNoOne = QStringLiteral("No hay ning\u00fan 1 y la soluci\u00f3n ser\u00eda 0.");
@@ -73,88 +74,6 @@ QList<QByteArray> WithLine(QList<QByteArray> lines, int index, const QByteArray 
 {
     lines[index] = line;
     return lines;
-}
-
-struct Run {
-    bool finished = false;
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunProcess(QProcess &process, int timeoutMs)
-{
-    Run run;
-    run.finished = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-Run RunCli(const QStringList &args, int timeoutMs = 120000)
-{
-    QProcess process;
-    process.start(kCli, args);
-    return RunProcess(process, timeoutMs);
-}
-
-// A shell line with $CLI, and the given variables, set in its environment.
-Run RunShell(const QString &line, const QMap<QString, QString> &vars)
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CLI"), kCli);
-    for (auto it = vars.begin(); it != vars.end(); ++it)
-        env.insert(it.key(), it.value());
-    // A sanitizer's runtime must come first among the libraries unless told
-    // otherwise; a line may preload the shim, which only wraps two calls.
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
-    return RunProcess(process, 120000);
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Branch {
-    QString caption;
-    QStringList children;
-};
-
-// Captions at column 0, children indented by exactly two blanks, every line
-// ended by a single LF; nullopt when the text breaks that shape.
-std::optional<QList<Branch>> ParseTree(const QByteArray &out)
-{
-    if (!out.endsWith('\n'))
-        return std::nullopt;
-    QList<Branch> tree;
-    const QStringList lines = QString::fromUtf8(out).chopped(1).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (line.isEmpty() || line.contains(QLatin1Char('\r')))
-            return std::nullopt;
-        if (line.startsWith(QLatin1String("  "))) {
-            const QString child = line.mid(2);
-            if (tree.isEmpty() || child.isEmpty() || child.at(0).isSpace())
-                return std::nullopt;
-            tree.last().children.append(child);
-        } else if (line.at(0).isSpace()) {
-            return std::nullopt;
-        } else {
-            tree.append(Branch{line, {}});
-        }
-    }
-    return tree;
 }
 
 // The canonical terms, written out from their definition.
