@@ -153,13 +153,11 @@ private slots:
     void findsTheBestCover();
     void nothingBetterThanTheBound();
     void boundWithMoreLiteralsThanAnyCover();
-    void symmetricAndNearSymmetric_data();
-    void symmetricAndNearSymmetric();
+    void symmetricTables_data();
+    void symmetricTables();
     void symmetricSearchAgreesWithPlainSearch();
     void twoThreadsAsOne_data();
     void twoThreadsAsOne();
-    void symmetriesFromTheStart_data();
-    void symmetriesFromTheStart();
     void denseFunctionsAgainstCbc();
     void floorFromCuts();
     void cutFloorOnNearlySymmetricTable();
@@ -230,47 +228,97 @@ void TestExactCover::boundWithMoreLiteralsThanAnyCover()
 // Functions invariant under permutations of their variables, and such
 // functions with a few rows flipped: many columns alike and many covers of
 // equal cost, where a bound or a reduction that cuts one optimum too many
-// shows. Checked against every subset of the columns where they are few, else
-// against CBC's branch and cut alone.
-void TestExactCover::symmetricAndNearSymmetric_data()
+// shows. Each searched as the program searches it, or with its symmetries
+// from its first node and nothing else to fall back on (`fromTheStart`), where
+// branching once per class of alike columns must still reach the best cover,
+// with complementations among the symmetries too. Checked against every
+// subset of the columns where they are few, else against the cost known
+// (`terms`, `literals`) where CBC takes minutes, else against CBC alone.
+void TestExactCover::symmetricTables_data()
 {
     QTest::addColumn<int>("numVar");
     QTest::addColumn<QByteArray>("byWeight");
     QTest::addColumn<int>("flips");
     QTest::addColumn<int>("seed");
-    QTest::newRow("4 variables, weights 1-2") << 4 << QByteArray("01100") << 0 << 0;
-    QTest::newRow("4 variables, weights 1-2, x on 3") << 4 << QByteArray("0110x") << 0 << 0;
-    QTest::newRow("4 variables, weights 0-1 and 3-4") << 4 << QByteArray("11011") << 0 << 0;
-    QTest::newRow("4 variables, weights 1-2, 2 flipped") << 4 << QByteArray("01100") << 2 << 11;
-    QTest::newRow("5 variables, weights 2-3, 3 flipped") << 5 << QByteArray("001100") << 3 << 5;
-    QTest::newRow("8 variables, weights 3-4") << 8 << QByteArray("000110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4 and 8") << 8 << QByteArray("000110001") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4, x on 2") << 8 << QByteArray("00x110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4, x on 2 and 6") << 8 << QByteArray("00x110x00") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-5") << 8 << QByteArray("000111000") << 0 << 0;
-    QTest::newRow("8 variables, weights 0, 4-6, 8, x on 3") << 8 << QByteArray("100x11101") << 0 << 0;
-    QTest::newRow("7 variables, weights 2 and 4, x on 1, 3 and 5, 1 flipped") << 7 << QByteArray("0x1x1x00") << 1 << 3;
+    QTest::addColumn<bool>("fromTheStart");
+    QTest::addColumn<int>("terms"); // 0: not known here
+    QTest::addColumn<int>("literals");
+    struct Table {
+        int numVar;
+        const char *byWeight;
+        int flips, seed;
+        const char *name;
+    };
+    // Searched both ways.
+    for (const Table &t : {Table{4, "01100", 0, 0, "4 variables, weights 1-2"},
+                           Table{4, "11011", 0, 0, "4 variables, weights 0-1 and 3-4"},
+                           Table{8, "000110000", 0, 0, "8 variables, weights 3-4"},
+                           Table{8, "000111000", 0, 0, "8 variables, weights 3-5"},
+                           Table{8, "100x11101", 0, 0, "8 variables, weights 0, 4-6, 8, x on 3"}})
+        for (bool fromTheStart : {false, true})
+            QTest::addRow("%s%s", t.name, fromTheStart ? ", symmetries from the start" : "")
+                << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << fromTheStart << 0 << 0;
+    // As the program searches them.
+    for (const Table &t : {Table{4, "0110x", 0, 0, "4 variables, weights 1-2, x on 3"},
+                           Table{4, "01100", 2, 11, "4 variables, weights 1-2, 2 flipped"},
+                           Table{5, "001100", 3, 5, "5 variables, weights 2-3, 3 flipped"},
+                           Table{8, "000110001", 0, 0, "8 variables, weights 3-4 and 8"},
+                           Table{8, "00x110000", 0, 0, "8 variables, weights 3-4, x on 2"},
+                           Table{8, "00x110x00", 0, 0, "8 variables, weights 3-4, x on 2 and 6"},
+                           Table{7, "0x1x1x00", 1, 3, "7 variables, weights 2 and 4, x on 1, 3 and 5, 1 flipped"}})
+        QTest::addRow("%s", t.name) << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << false << 0 << 0;
     for (int flips : {1, 3, 5, 8})
         for (int seed : {1, 2})
             QTest::addRow("8 variables, weights 3-4, %d flipped, seed %d", flips, seed)
-                << 8 << QByteArray("000110000") << flips << seed;
+                << 8 << QByteArray("000110000") << flips << seed << false << 0 << 0;
+    // With their symmetries from the start.
+    for (const Table &t : {Table{5, "0110x0", 0, 0, "5 variables, weights 1-2, x on 3"},
+                           Table{5, "001100", 0, 0, "5 variables, weights 2-3"},
+                           Table{6, "0011100", 0, 0, "6 variables, weights 2-4"},
+                           Table{6, "0x111x0", 0, 0, "6 variables, weights 2-4, x on 1 and 5"},
+                           Table{6, "1100011", 0, 0, "6 variables, weights 0-1 and 5-6"},
+                           Table{6, "0011000", 2, 3, "6 variables, weights 2-3, 2 flipped"},
+                           Table{7, "0011x000", 0, 0, "7 variables, weights 2-3, x on 4"},
+                           Table{7, "01011010", 0, 0, "7 variables, weights 1, 3-4, 6"},
+                           Table{6, "1011x00", 0, 0, "6 variables, weights 0, 2-3, x on 4"},
+                           Table{7, "0x1111x0", 0, 0, "7 variables, weights 2-5, x on 1 and 6"}})
+        QTest::addRow("%s, symmetries from the start", t.name)
+            << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << true << 0 << 0;
+    // Where the branching row's classes of columns are taken under symmetries
+    // that no longer keep the node, whole classes are left out wrongly: one
+    // term too many, still claimed proven.
+    QTest::newRow("8 variables, weights 3-4, x on 2, 5 and 6, symmetries from the start")
+        << 8 << QByteArray("00x11xx00") << 0 << 0 << true << 15 << 60;
+    QTest::newRow("8 variables, weights 4-5, x on 2, 3 and 6, symmetries from the start")
+        << 8 << QByteArray("00xx11x00") << 0 << 0 << true << 15 << 60;
 }
 
-void TestExactCover::symmetricAndNearSymmetric()
+void TestExactCover::symmetricTables()
 {
     QFETCH(int, numVar);
     QFETCH(QByteArray, byWeight);
     QFETCH(int, flips);
     QFETCH(int, seed);
+    QFETCH(bool, fromTheStart);
+    QFETCH(int, terms);
+    QFETCH(int, literals);
     const CoverProblem p = WeightTable(numVar, byWeight, flips, seed);
     QVERIFY(!p.columns.empty());
-    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
+    SearchOptions options;
+    if (fromTheStart) {
+        options.plainNodes = 0;
+        options.literalNodes = 0;
+        options.symmetricPlainNodes = 0;
+        options.symmetricNodes = 1L << 40;
+        options.cbc = false;
+    }
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
-    CoverCost best;
-    if (p.columns.size() <= 20) {
+    CoverCost best{terms, literals};
+    if (terms == 0 && p.columns.size() <= 20) {
         best = BruteForce(p).cost;
-    } else {
+    } else if (terms == 0) {
         const CoverSolution reference = SolveMinimumCoverMip(p, {1000, 0}, kNoRush);
         QVERIFY(reference.proven);
         best = reference.cost;
@@ -308,6 +356,9 @@ void TestExactCover::symmetricSearchAgreesWithPlainSearch()
 // about 400. The limits are set from the one-thread search's own count:
 // `limitBack` nodes before its end (-1: no limit; -2: at four fifths of
 // it), or its symmetric phase capped `capBack` nodes short of what it needs.
+// Where a thread finds a better cover than the one in hand, the search is
+// run again on one thread, so that what it returns is still the one
+// thread's; `plain` false skips the plain search, leaving no cover in hand.
 void TestExactCover::twoThreadsAsOne_data()
 {
     QTest::addColumn<QByteArray>("byWeight");
@@ -315,14 +366,22 @@ void TestExactCover::twoThreadsAsOne_data()
     QTest::addColumn<int>("limitBack");
     QTest::addColumn<int>("capBack");
     QTest::addColumn<bool>("proven");
-    QTest::newRow("weights 3-5, to the end") << QByteArray("00x111x00") << 15 << -1 << -1 << true;
-    QTest::newRow("weights 2-5, to the end") << QByteArray("0x1111x00") << 0 << -1 << -1 << true;
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("weights 3-5, to the end") << QByteArray("00x111x00") << 15 << -1 << -1 << true << true;
+    QTest::newRow("weights 2-5, to the end") << QByteArray("0x1111x00") << 0 << -1 << -1 << true << true;
     // Each thread alone stays under this limit, both together pass it.
-    QTest::newRow("weights 2-5, node limit at 4/5") << QByteArray("0x1111x00") << 0 << -2 << -1 << false;
-    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false;
-    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true;
-    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false;
-    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true;
+    QTest::newRow("weights 2-5, node limit at 4/5") << QByteArray("0x1111x00") << 0 << -2 << -1 << false << true;
+    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false << true;
+    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true << true;
+    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false << true;
+    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true << true;
+    // Ones on weights 3 and 4, don't cares on 2, 5 and 6: the plain search
+    // leaves a cover of 16 terms, or none when skipped, and a thread finds one
+    // of 15 below the split.
+    QTest::newRow("weights 3-4, a thread beats the plain search's cover")
+        << QByteArray("00x11xx00") << 15 << -1 << -1 << true << true;
+    QTest::newRow("weights 3-4, no plain search, a thread finds the best cover")
+        << QByteArray("00x11xx00") << 0 << -1 << -1 << true << false;
 }
 
 void TestExactCover::twoThreadsAsOne()
@@ -332,11 +391,14 @@ void TestExactCover::twoThreadsAsOne()
     QFETCH(int, limitBack);
     QFETCH(int, capBack);
     QFETCH(bool, proven);
+    QFETCH(bool, plain);
     CoverProblem p = WeightTable(8, byWeight, 0, 0);
     p.fewestColumns = floor;
     SearchOptions options;
     options.cbc = false;
     options.threads = 1;
+    if (!plain)
+        options.plainNodes = options.literalNodes = options.symmetricPlainNodes = 0;
     // The one-thread search to the end, for its count of nodes.
     const CoverSolution whole = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
     QVERIFY(whole.proven);
@@ -371,54 +433,6 @@ void TestExactCover::twoThreadsAsOne()
     QCOMPARE(two.cost, one.cost);
     QCOMPARE(two.nodes, one.nodes);
     QVERIFY(IsCover(p, two));
-}
-
-// The search with the function's symmetries from its first node, and nothing
-// else to fall back on: branching once per class of alike columns must still
-// reach the best cover, with complementations among the symmetries too.
-void TestExactCover::symmetriesFromTheStart_data()
-{
-    QTest::addColumn<int>("numVar");
-    QTest::addColumn<QByteArray>("byWeight");
-    QTest::addColumn<int>("flips");
-    QTest::addColumn<int>("seed");
-    QTest::newRow("4 variables, weights 1-2") << 4 << QByteArray("01100") << 0 << 0;
-    QTest::newRow("4 variables, weights 0-1 and 3-4") << 4 << QByteArray("11011") << 0 << 0;
-    QTest::newRow("5 variables, weights 1-2, x on 3") << 5 << QByteArray("0110x0") << 0 << 0;
-    QTest::newRow("5 variables, weights 2-3") << 5 << QByteArray("001100") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-4") << 6 << QByteArray("0011100") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-4, x on 1 and 5") << 6 << QByteArray("0x111x0") << 0 << 0;
-    QTest::newRow("6 variables, weights 0-1 and 5-6") << 6 << QByteArray("1100011") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-3, 2 flipped") << 6 << QByteArray("0011000") << 2 << 3;
-    QTest::newRow("7 variables, weights 2-3, x on 4") << 7 << QByteArray("0011x000") << 0 << 0;
-    QTest::newRow("7 variables, weights 1, 3-4, 6") << 7 << QByteArray("01011010") << 0 << 0;
-    QTest::newRow("6 variables, weights 0, 2-3, x on 4") << 6 << QByteArray("1011x00") << 0 << 0;
-    QTest::newRow("7 variables, weights 2-5, x on 1 and 6") << 7 << QByteArray("0x1111x0") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4") << 8 << QByteArray("000110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-5") << 8 << QByteArray("000111000") << 0 << 0;
-    QTest::newRow("8 variables, weights 0, 4-6, 8, x on 3") << 8 << QByteArray("100x11101") << 0 << 0;
-}
-
-void TestExactCover::symmetriesFromTheStart()
-{
-    QFETCH(int, numVar);
-    QFETCH(QByteArray, byWeight);
-    QFETCH(int, flips);
-    QFETCH(int, seed);
-    const CoverProblem p = WeightTable(numVar, byWeight, flips, seed);
-    QVERIFY(!p.columns.empty());
-    SearchOptions symmetric;
-    symmetric.plainNodes = 0;
-    symmetric.literalNodes = 0;
-    symmetric.symmetricPlainNodes = 0;
-    symmetric.symmetricNodes = 1L << 40;
-    symmetric.cbc = false;
-    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, symmetric);
-    QVERIFY(s.proven);
-    QVERIFY(IsCover(p, s));
-    const CoverCost best = p.columns.size() <= 20 ? BruteForce(p).cost
-                                                  : SolveMinimumCoverMip(p, {1000, 0}, kNoRush).cost;
-    QCOMPARE(s.cost, best);
 }
 
 // Dense functions of eight variables: covers of many columns, where most of

@@ -83,6 +83,8 @@ class TestSymmetric : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts from nothing remembered, as a fresh process would.
+    void init() { RunMemo::Shared().Reset(); }
     void valuesByWeight_data();
     void valuesByWeight();
     void weightRuns_data();
@@ -321,16 +323,23 @@ void TestSymmetric::minimaSharedBetweenThreads()
 }
 
 // The caller's clock bounds the smaller searches too; a smaller minimum it
-// cut short is not remembered as unknown or wrong.
+// cut short is not remembered as unknown or wrong. Here the search for one
+// is cut short on purpose, as a slow machine would cut it, and asked again.
 void TestSymmetric::shortBudgetLeavesNoWrongMinimum()
 {
-    const WeightValues v = Weights("00x11x000");
+    const WeightValues v = Weights("0x111x000");
     const CoverSolution rushed =
         SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, std::chrono::milliseconds(1));
     QVERIFY(rushed.found || !rushed.proven);
-    // Fixing one variable to 0 leaves this one.
-    const WeightValues smaller = Weights("00x11x00");
+    RunMemo::Shared().Reset();
+    // Fixing one variable to 1 leaves this one, whose minimum the floor needs.
+    const WeightValues smaller = Weights("x111x000");
     const WeightRun run = WeightRuns(smaller).front();
+    RunMemo::Shared().SetCutShort([&](const WeightValues &w, WeightRun r) { return w == smaller && r == run; });
+    const CoverSolution cut = SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, kBudget, 2000);
+    RunMemo::Shared().SetCutShort({});
+    QVERIFY(RunMemo::Shared().CutShortCount() > 0);
+    QVERIFY(cut.found);
     const std::optional<int> minimum = RunMinimum(smaller, run);
     const CoverSolution whole = SolveMinimumCover(RunCoverProblem(smaller, run), CoverCost{kMaxRows + 1, 0}, kBudget);
     QVERIFY(minimum && whole.proven);
@@ -338,6 +347,7 @@ void TestSymmetric::shortBudgetLeavesNoWrongMinimum()
     const CoverSolution calm = SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, kBudget);
     QVERIFY(calm.proven);
     QVERIFY(!rushed.found || !rushed.proven || rushed.cost == calm.cost);
+    QVERIFY(!cut.proven || cut.cost == calm.cost);
 }
 
 QTEST_GUILESS_MAIN(TestSymmetric)

@@ -165,23 +165,17 @@ std::string KeyOf(const WeightValues &byWeight, WeightRun run)
 // and whether that search proved it fewest. Remembered, for all threads.
 std::optional<std::pair<int, bool>> QuickCover(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline)
 {
-    static std::mutex guard;
-    static std::map<std::string, std::pair<int, bool>> known;
+    RunMemo &memo = RunMemo::Shared();
     const std::string key = KeyOf(byWeight, run);
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (auto it = known.find(key); it != known.end())
-            return it->second;
-    }
+    if (std::optional<RunMemo::Cover> known = memo.FindCover(key))
+        return known;
     const bool shortOfTime = Left(deadline) < kSmallerBudget;
     const CoverSolution quick = QuickSearch(RunCoverProblem(byWeight, run), std::min(kSmallerBudget, Left(deadline)), 0);
     if (!quick.found)
         return std::nullopt;
-    const std::pair<int, bool> found{quick.cost.columns, quick.proven};
-    if (quick.proven || !shortOfTime) {
-        const std::lock_guard<std::mutex> lock(guard);
-        known.emplace(key, found);
-    }
+    const RunMemo::Cover found{quick.cost.columns, quick.proven};
+    if (quick.proven || !shortOfTime)
+        memo.KeepCover(key, found);
     return found;
 }
 
@@ -257,26 +251,24 @@ std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::t
     const int n = NumVarOf(byWeight);
     if (run.low == run.high) // single rows: each needs a term of its own
         return byWeight[run.low] == 1 ? static_cast<int>(Binomial(n, run.low)) : 0;
+    RunMemo &memo = RunMemo::Shared();
     const std::string key = KeyOf(byWeight, run);
-    static std::mutex guard;
-    static std::map<std::string, std::optional<int>> known;
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (auto it = known.find(key); it != known.end())
-            return it->second;
-    }
+    if (std::optional<std::optional<int>> known = memo.FindMinimum(key))
+        return *known;
     // Found outside the lock: the search below asks for smaller functions.
-    const bool shortOfTime = Left(deadline) < kSmallerBudget;
-    const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
-                                  std::min(deadline, Clock::now() + kSmallerBudget), kSmallerNodes);
+    bool shortOfTime = Left(deadline) < kSmallerBudget;
     std::optional<int> minimum;
-    if (s.found && s.proven)
-        minimum = s.cost.columns;
-    // A search the caller's clock cut short says nothing lasting.
-    if (minimum || !shortOfTime) {
-        const std::lock_guard<std::mutex> lock(guard);
-        known.emplace(key, minimum);
+    if (memo.CutsShort(byWeight, run)) {
+        shortOfTime = true;
+    } else {
+        const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
+                                      std::min(deadline, Clock::now() + kSmallerBudget), kSmallerNodes);
+        if (s.found && s.proven)
+            minimum = s.cost.columns;
     }
+    // A search the caller's clock cut short says nothing lasting.
+    if (minimum || !shortOfTime)
+        memo.KeepMinimum(key, minimum);
     return minimum;
 }
 
@@ -294,6 +286,68 @@ CoverSolution Solve(CoverProblem p, const WeightValues &byWeight, WeightRun run,
 Clock::time_point NoDeadline() { return Clock::now() + std::chrono::hours(24 * 365); }
 
 } // namespace
+
+RunMemo &RunMemo::Shared()
+{
+    static RunMemo memo;
+    return memo;
+}
+
+void RunMemo::Reset()
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_covers.clear();
+    m_minima.clear();
+    m_cutShortCount = 0;
+}
+
+void RunMemo::SetCutShort(std::function<bool(const WeightValues &, WeightRun)> cutShort)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_cutShort = std::move(cutShort);
+}
+
+int RunMemo::CutShortCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    return m_cutShortCount;
+}
+
+std::optional<RunMemo::Cover> RunMemo::FindCover(const std::string &key) const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    if (auto it = m_covers.find(key); it != m_covers.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void RunMemo::KeepCover(const std::string &key, Cover cover)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_covers.emplace(key, cover);
+}
+
+std::optional<std::optional<int>> RunMemo::FindMinimum(const std::string &key) const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    if (auto it = m_minima.find(key); it != m_minima.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void RunMemo::KeepMinimum(const std::string &key, std::optional<int> minimum)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_minima.emplace(key, minimum);
+}
+
+bool RunMemo::CutsShort(const WeightValues &byWeight, WeightRun run)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    const bool cut = m_cutShort && m_cutShort(byWeight, run);
+    m_cutShortCount += cut;
+    return cut;
+}
 
 int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target)
 {

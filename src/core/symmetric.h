@@ -8,7 +8,12 @@
 #include "exactcover.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace quintora {
@@ -40,8 +45,40 @@ CoverProblem RunCoverProblem(const WeightValues &byWeight, WeightRun run);
 // (a cover's size), the floor stops once it reaches it.
 int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target = 0);
 
+// What the floors have learnt of smaller functions, for all threads: the
+// covers their short searches found and the minima their searches proved (or
+// could not prove within their nodes). A search that the caller's clock cut
+// short says nothing lasting and is not remembered.
+class RunMemo {
+public:
+    static RunMemo &Shared();
+
+    // Forgets everything: a test or a cold measurement starts from nothing.
+    void Reset();
+    // The searches for minima of the runs `cutShort` picks end as if the
+    // caller's clock had run out before they proved anything; none when empty.
+    void SetCutShort(std::function<bool(const WeightValues &, WeightRun)> cutShort);
+    // How many searches for minima were cut short that way.
+    int CutShortCount() const;
+
+    using Cover = std::pair<int, bool>; // terms, proven fewest
+    std::optional<Cover> FindCover(const std::string &key) const;
+    void KeepCover(const std::string &key, Cover cover);
+    std::optional<std::optional<int>> FindMinimum(const std::string &key) const;
+    void KeepMinimum(const std::string &key, std::optional<int> minimum);
+    // Whether the search for this minimum is to be cut short, counting it.
+    bool CutsShort(const WeightValues &byWeight, WeightRun run);
+
+private:
+    mutable std::mutex m_guard;
+    std::map<std::string, Cover> m_covers;
+    std::map<std::string, std::optional<int>> m_minima;
+    std::function<bool(const WeightValues &, WeightRun)> m_cutShort;
+    int m_cutShortCount = 0;
+};
+
 // The fewest terms that cover the run's 1s; nothing when the search stopped
-// at its node limit before proving it. Remembered, for all threads.
+// at its node limit before proving it. Remembered in RunMemo::Shared().
 std::optional<int> RunMinimum(const WeightValues &byWeight, WeightRun run);
 
 // The best cover of one run, as columns of RunCoverProblem: a short search,
