@@ -1,7 +1,7 @@
 // The exact cover search against every subset of the columns, on small random
 // problems: the search prunes on several bounds, and any one of them wrong
 // shows up as a cover that is not the best.
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "solver.h"
 
 #include <QRandomGenerator>
@@ -156,8 +156,8 @@ private slots:
     void symmetricTables_data();
     void symmetricTables();
     void symmetricSearchAgreesWithPlainSearch();
-    void twoThreadsAsOne_data();
-    void twoThreadsAsOne();
+    void limitsAtTheirCount_data();
+    void limitsAtTheirCount();
     void denseFunctionsAgainstCbc();
     void floorFromCuts();
     void cutFloorOnNearlySymmetricTable();
@@ -338,75 +338,64 @@ void TestExactCover::symmetricSearchAgreesWithPlainSearch()
     const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
+    // Without the function given, the search cannot tell it has symmetries,
+    // and with no cap it searches plainly to the end.
+    CoverProblem anonymous = p;
+    anonymous.numVar = 0;
+    anonymous.function.clear();
+    anonymous.cubes.clear();
     SearchOptions plain;
     plain.plainNodes = plain.literalNodes = plain.symmetricPlainNodes = 1L << 40;
     plain.cbc = false;
-    const CoverSolution reference = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, plain);
+    const CoverSolution reference = SolveMinimumCover(anonymous, {1000, 0}, kNoRush, 0, plain);
     QVERIFY(reference.proven);
     QCOMPARE(s.cost, reference.cost);
+    // Closed by the symmetric search, not by CBC; the plain one never asks.
+    QVERIFY(s.stats.symmetricSearches > 0 && s.stats.symmetricNodes > 0);
+    QCOMPARE(s.stats.cbcCalls, 0);
+    QCOMPARE(reference.stats.symmetricSearches, 0);
+    QCOMPARE(reference.stats.symmetricNodes, 0L);
 }
 
-// The symmetric search of a function with many symmetries, shared out
-// between two threads, returns what it returns on one: the same cover, the
-// same proof or stop, and the same count of nodes, where a node limit or its
-// phase's cap cuts it short (limits applied to both threads' nodes together)
-// as where it runs to the end. Ones on weights 3 to 5 of eight variables,
-// don't cares on 2 and 6: about 1,900 nodes of symmetric search from its
-// floor of 15 columns, ending in 16; on 2 to 5, don't cares on 1 and 6,
-// about 400. The limits are set from the one-thread search's own count:
-// `limitBack` nodes before its end (-1: no limit; -2: at four fifths of
-// it), or its symmetric phase capped `capBack` nodes short of what it needs.
-// Where a thread finds a better cover than the one in hand, the search is
-// run again on one thread, so that what it returns is still the one
-// thread's; `plain` false skips the plain search, leaving no cover in hand.
-void TestExactCover::twoThreadsAsOne_data()
+// Node limits and the symmetric phase's cap stop the search exactly at
+// their count: set at the nodes the search needs, it closes; one short, it
+// stops unproven. Ones on weights 3 to 5 of eight variables, don't cares on 2
+// and 6: about 1,900 nodes of symmetric search from its floor of 15 columns,
+// ending in 16; on 2 to 5, don't cares on 1 and 6, about 400. The limits are
+// set from the search's own count: `limitBack` nodes before its end (-1: no
+// limit), or its symmetric phase capped `capBack` nodes short of what it
+// needs (-1: not capped).
+void TestExactCover::limitsAtTheirCount_data()
 {
     QTest::addColumn<QByteArray>("byWeight");
     QTest::addColumn<int>("floor");
     QTest::addColumn<int>("limitBack");
     QTest::addColumn<int>("capBack");
     QTest::addColumn<bool>("proven");
-    QTest::addColumn<bool>("plain");
-    QTest::newRow("weights 3-5, to the end") << QByteArray("00x111x00") << 15 << -1 << -1 << true << true;
-    QTest::newRow("weights 2-5, to the end") << QByteArray("0x1111x00") << 0 << -1 << -1 << true << true;
-    // Each thread alone stays under this limit, both together pass it.
-    QTest::newRow("weights 2-5, node limit at 4/5") << QByteArray("0x1111x00") << 0 << -2 << -1 << false << true;
-    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false << true;
-    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true << true;
-    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false << true;
-    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true << true;
-    // Ones on weights 3 and 4, don't cares on 2, 5 and 6: the plain search
-    // leaves a cover of 16 terms, or none when skipped, and a thread finds one
-    // of 15 below the split.
-    QTest::newRow("weights 3-4, a thread beats the plain search's cover")
-        << QByteArray("00x11xx00") << 15 << -1 << -1 << true << true;
-    QTest::newRow("weights 3-4, no plain search, a thread finds the best cover")
-        << QByteArray("00x11xx00") << 0 << -1 << -1 << true << false;
+    QTest::newRow("weights 3-5, node limit one short") << QByteArray("00x111x00") << 15 << 1 << -1 << false;
+    QTest::newRow("weights 3-5, node limit just met") << QByteArray("00x111x00") << 15 << 0 << -1 << true;
+    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false;
+    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true;
+    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false;
+    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true;
 }
 
-void TestExactCover::twoThreadsAsOne()
+void TestExactCover::limitsAtTheirCount()
 {
     QFETCH(QByteArray, byWeight);
     QFETCH(int, floor);
     QFETCH(int, limitBack);
     QFETCH(int, capBack);
     QFETCH(bool, proven);
-    QFETCH(bool, plain);
     CoverProblem p = WeightTable(8, byWeight, 0, 0);
     p.fewestColumns = floor;
     SearchOptions options;
     options.cbc = false;
-    options.threads = 1;
-    if (!plain)
-        options.plainNodes = options.literalNodes = options.symmetricPlainNodes = 0;
-    // The one-thread search to the end, for its count of nodes.
+    // The search to the end, for its count of nodes.
     const CoverSolution whole = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
     QVERIFY(whole.proven);
-    long nodeLimit = 0;
-    if (limitBack >= 0)
-        nodeLimit = whole.nodes - limitBack;
-    else if (limitBack < -1)
-        nodeLimit = whole.nodes * 4 / 5;
+    QVERIFY(whole.stats.symmetricSearches > 0);
+    const long nodeLimit = limitBack >= 0 ? whole.nodes - limitBack : 0;
     // The nodes its symmetric phase needs: the least cap it closes under.
     if (capBack >= 0) {
         long low = 1, high = options.symmetricNodes;
@@ -420,19 +409,14 @@ void TestExactCover::twoThreadsAsOne()
         }
         options.symmetricNodes = low - capBack;
     }
-    const CoverSolution one = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
-    options.threads = 2;
-    const CoverSolution two = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
-    QCOMPARE(two.threads, 2);
-    QCOMPARE(one.threads, 1);
-    QVERIFY(one.found);
-    QCOMPARE(two.found, one.found);
-    QCOMPARE(two.proven, one.proven);
-    QCOMPARE(two.proven, proven);
-    QCOMPARE(two.columns, one.columns);
-    QCOMPARE(two.cost, one.cost);
-    QCOMPARE(two.nodes, one.nodes);
-    QVERIFY(IsCover(p, two));
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
+    QVERIFY(s.found);
+    QCOMPARE(s.proven, proven);
+    QVERIFY(IsCover(p, s));
+    if (proven) {
+        QCOMPARE(s.nodes, whole.nodes);
+        QCOMPARE(s.columns, whole.columns);
+    }
 }
 
 // Dense functions of eight variables: covers of many columns, where most of
@@ -477,6 +461,7 @@ void TestExactCover::floorFromCuts()
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
     QCOMPARE(s.cost, (CoverCost{4, 8}));
+    QCOMPARE(s.stats.cutFloorLifts, 1);
 }
 
 // Weights 3 and 4 of eight variables with eight rows flipped: the root's
@@ -492,8 +477,15 @@ void TestExactCover::cutFloorOnNearlySymmetricTable()
             values[r] = ValueOne;
     for (int r : {2, 27, 55, 121, 135, 153, 209, 244})
         values[r] = values[r] == ValueOne ? ValueZero : ValueOne;
-    const QString wrong = AloneAgainstCbc(PrimeTable(values, 8), 150);
+    const CoverProblem p = PrimeTable(values, 8);
+    const QString wrong = AloneAgainstCbc(p, 150);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // As the program searches it: closed by the cut floor, no CBC call.
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
+    QVERIFY(s.proven);
+    QVERIFY(s.stats.cutFloorLifts > 0);
+    QCOMPARE(s.stats.cbcCalls, 0);
+    QVERIFY(s.nodes < 150);
 }
 
 // Ones on weights 3 to 5 of eight variables, don't cares on 2 and 6: the

@@ -2,7 +2,7 @@
 // the floor found from smaller functions, and their cover, one run at a time,
 // checked against CBC's independent solve and the search on the whole table.
 #include "solver.h"
-#include "symmetric.h"
+#include "cover/runs.h"
 
 #include <QTest>
 
@@ -260,9 +260,10 @@ void TestSymmetric::longerLocalSearchCloses_data()
     QTest::addColumn<QString>("byWeight");
     QTest::addColumn<int>("terms");
     QTest::addColumn<long>("symmetricNodes"); // 0: the program's own
-    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6") << "00x11xx00" << 15 << 0L;
-    QTest::newRow("weights 4-5, don't cares on 2, 3 and 6") << "00xx11x00" << 15 << 0L;
-    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6, search cut short") << "00x11xx00" << 15 << 1000L;
+    QTest::addColumn<bool>("rerun");          // the symmetric search ran again after the longer local search
+    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6") << "00x11xx00" << 15 << 0L << false;
+    QTest::newRow("weights 4-5, don't cares on 2, 3 and 6") << "00xx11x00" << 15 << 0L << false;
+    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6, search cut short") << "00x11xx00" << 15 << 1000L << true;
 }
 
 void TestSymmetric::longerLocalSearchCloses()
@@ -270,6 +271,7 @@ void TestSymmetric::longerLocalSearchCloses()
     QFETCH(QString, byWeight);
     QFETCH(int, terms);
     QFETCH(long, symmetricNodes);
+    QFETCH(bool, rerun);
     const WeightValues v = Weights(qPrintable(byWeight));
     const std::vector<WeightRun> runs = WeightRuns(v);
     QCOMPARE(runs.size(), size_t(1));
@@ -282,6 +284,8 @@ void TestSymmetric::longerLocalSearchCloses()
     QVERIFY(s.proven && s.found);
     QCOMPARE(s.cost.columns, terms);
     QVERIFY(Covers(p, s.columns));
+    QVERIFY(s.stats.symmetricSearches > 0);
+    QCOMPARE(s.stats.reruns > 0, rerun);
 }
 
 void TestSymmetric::otherTablesGoToTheWholeSearch()

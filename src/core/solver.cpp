@@ -1,8 +1,7 @@
 #include "solver.h"
 
 #include "GrayBin.h"
-#include "exactcover.h"
-#include "symmetric.h"
+#include "cover/cover.h"
 
 #include <algorithm>
 #include <bit>

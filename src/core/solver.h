@@ -2,7 +2,7 @@
 // that proves the sum minimal, and the texts of the three solution lists.
 #pragma once
 
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "model.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 // each such problem has a floor found from smaller functions of the same kind.
 #pragma once
 
-#include "exactcover.h"
+#include "cover.h"
 
 #include <cstdint>
 #include <functional>
@@ -43,12 +43,13 @@ CoverProblem RunCoverProblem(const WeightValues &byWeight, WeightRun run);
 // so the cover has at least (fixings x m) / (fixings each term meets) terms.
 // Smaller minima that cannot lift the floor are not sought; with a `target`
 // (a cover's size), the floor stops once it reaches it.
-int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target = 0);
+int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target = 0, const Tuning &tuning = {});
 
 // What the floors have learnt of smaller functions, for all threads: the
 // covers their short searches found and the minima their searches proved (or
 // could not prove within their nodes). A search that the caller's clock cut
-// short says nothing lasting and is not remembered.
+// short says nothing lasting and is not remembered. Its entries are found
+// with the program's Tuning: one who measures others resets it first.
 class RunMemo {
 public:
     static RunMemo &Shared();
@@ -79,18 +80,16 @@ private:
 
 // The fewest terms that cover the run's 1s; nothing when the search stopped
 // at its node limit before proving it. Remembered in RunMemo::Shared().
-std::optional<int> RunMinimum(const WeightValues &byWeight, WeightRun run);
+std::optional<int> RunMinimum(const WeightValues &byWeight, WeightRun run, const Tuning &tuning = {});
 
 // The best cover of one run, as columns of RunCoverProblem: a short search,
 // then, when that does not close it, the floor aimed at the cover found and
 // the search from that floor, which meeting it ends.
 CoverSolution SolveRun(const WeightValues &byWeight, WeightRun run, std::chrono::milliseconds budget,
-                       long nodeLimit = 0);
+                       long nodeLimit = 0, const Tuning &tuning = {});
 
-// The exact step as a solve runs it: for a table of a function of this kind
-// whose rows are those of its runs, one search per run from its floor, put
-// together; for any other table, the search on the whole of it.
-CoverSolution SolveFunctionCover(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget,
-                                 long nodeLimit = 0);
+// SolveFunctionCover (cover.h) is the exact step as a solve runs it: for a
+// table of a function of this kind whose rows are those of its runs, one
+// search per run from its floor, put together.
 
 } // namespace quintora
