@@ -106,7 +106,7 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
     Multipliers bestU = u;
     double bestLambda = lambda;
     std::array<int, kMaxRows> hits{};
-    double best = -1e300, step = 1.0;
+    double best = -1e300, step = tuning.firstStep;
     int sinceBetter = 0;
     for (int iteration = 0; iteration < params.steps; ++iteration) {
         int picked = 0;
@@ -130,7 +130,7 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
         norm += static_cast<double>(over) * over;
         if (norm == 0) // the relaxed choice is a cover, each row once: optimal
             break;
-        const double t = step * std::max(0.5, params.target() - bound) / norm;
+        const double t = step * std::max(tuning.leastGap, params.target() - bound) / norm;
         for (int r : d.rowOrder)
             u[r] = std::max(0.0, u[r] + t * (1 - hits[r]));
         if (cardinality > 0)

@@ -29,6 +29,10 @@ struct Tuning {
     int stallSteps = 20;
     int halveAfter = 5;
     int visitEvery = 10;
+    // The first step's size, and the least gap to the target a step is sized
+    // by, so that steps do not vanish once the bound nears it.
+    double firstStep = 1.0;
+    double leastGap = 0.5;
 
     // --- The floor from cuts
 
