@@ -12,7 +12,8 @@
 #include "multibench.h"
 #include "prompts.h"
 #include "solver.h"
-#include "symmetric.h"
+#include "cover/cover.h"
+#include "cover/runs.h"
 #include "transcription.h"
 
 #include <QApplication>
@@ -211,7 +212,10 @@ void BM_ResolverClick(benchmark::State &state, const Function *f)
 // the solve runs it) over seeded random functions and symmetric families, and
 // CBC alone on the very same tables as the reference. Per group: median, 99th
 // percentile and maximum of our time, the count not proven, CBC's median and
-// total, and the whole solve and Resolver click of the group's slowest function.
+// total, and the whole solve and Resolver click of the group's slowest function;
+// then what the search's parts did over the group (SearchStats, one pass).
+// Each run starts with nothing remembered of smaller functions (RunMemo reset),
+// so the figures are cold, as a solve's first is.
 
 struct TailGroup {
     std::string name;
@@ -224,6 +228,7 @@ struct TailFigures {
     int unproven = 0, mipUnproven = 0, disagree = 0, worse = 0;
     std::vector<std::string> unprovenLabels;
     double slowestSolveMs = 0, slowestClickMs = 0;
+    SearchStats stats; // over the group, from the pass beside CBC's
 };
 std::vector<std::pair<std::string, TailFigures>> g_tail;
 
@@ -365,6 +370,7 @@ void BM_Tail(benchmark::State &state, const TailGroup *group)
         // search stops on node counts, so each run finds the same.
         std::vector<std::vector<double>> runs(problems.size());
         auto ours = [&](size_t k) {
+            RunMemo::Shared().Reset();
             const auto start = std::chrono::steady_clock::now();
             CoverSolution solution = SolveFunctionCover(problems[k], {kNoBestTermCount, 0}, kExactBudget);
             runs[k].push_back(Ms(std::chrono::steady_clock::now() - start));
@@ -374,6 +380,7 @@ void BM_Tail(benchmark::State &state, const TailGroup *group)
             ours(k);
         for (size_t k = 0; k < problems.size(); ++k) {
             const CoverSolution mine = ours(k);
+            fig.stats += mine.stats;
             const auto t0 = std::chrono::steady_clock::now();
             const CoverSolution mip = SolveMinimumCoverMip(problems[k], {kNoBestTermCount, 0}, kExactBudget);
             fig.mipMs.push_back(Ms(std::chrono::steady_clock::now() - t0));
@@ -469,6 +476,19 @@ void PrintTailSummary()
     std::printf("ratio: our total time over CBC's total on the group; unpr/cbcU: stopped at the %lld ms limit; "
                 "disagr: both proven, different minima; worse: CBC found a better cover than ours\n",
                 static_cast<long long>(kExactBudget.count()));
+    std::printf("\nwhat the exact step's parts did over each group (one pass)\n");
+    std::printf("%-24s %9s %9s %9s %8s %9s %8s %5s %5s %6s %5s\n", "group", "col nodes", "lit nodes", "sym nodes",
+                "lp", "heur", "hits", "cuts", "sym", "rerun", "cbc");
+    for (const auto &[name, f] : g_tail) {
+        const SearchStats &t = f.stats;
+        std::printf("%-24s %9ld %9ld %9ld %8ld %9ld %8ld %5d %5d %6d %5d\n", name.c_str(), t.columnNodes,
+                    t.literalNodes, t.symmetricNodes, t.lpSolves, t.heuristicCovers, t.heuristicHits, t.cutFloorLifts,
+                    t.symmetricSearches, t.reruns, t.cbcCalls);
+    }
+    std::printf("col/lit nodes: of the phases for the fewest columns and literals; sym nodes: of those, searched with "
+                "symmetries; lp: exact relaxations; heur/hits: heuristic covers, and those that beat the best; cuts: "
+                "floors from cuts that lifted it; sym: symmetric searches; rerun: again after a longer local search; "
+                "cbc: hand-overs to CBC\n");
 }
 
 int Register()

@@ -1,7 +1,7 @@
 // The exact cover search against every subset of the columns, on small random
 // problems: the search prunes on several bounds, and any one of them wrong
 // shows up as a cover that is not the best.
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "solver.h"
 
 #include <QRandomGenerator>
@@ -153,13 +153,11 @@ private slots:
     void findsTheBestCover();
     void nothingBetterThanTheBound();
     void boundWithMoreLiteralsThanAnyCover();
-    void symmetricAndNearSymmetric_data();
-    void symmetricAndNearSymmetric();
+    void symmetricTables_data();
+    void symmetricTables();
     void symmetricSearchAgreesWithPlainSearch();
-    void twoThreadsAsOne_data();
-    void twoThreadsAsOne();
-    void symmetriesFromTheStart_data();
-    void symmetriesFromTheStart();
+    void limitsAtTheirCount_data();
+    void limitsAtTheirCount();
     void denseFunctionsAgainstCbc();
     void floorFromCuts();
     void cutFloorOnNearlySymmetricTable();
@@ -230,47 +228,97 @@ void TestExactCover::boundWithMoreLiteralsThanAnyCover()
 // Functions invariant under permutations of their variables, and such
 // functions with a few rows flipped: many columns alike and many covers of
 // equal cost, where a bound or a reduction that cuts one optimum too many
-// shows. Checked against every subset of the columns where they are few, else
-// against CBC's branch and cut alone.
-void TestExactCover::symmetricAndNearSymmetric_data()
+// shows. Each searched as the program searches it, or with its symmetries
+// from its first node and nothing else to fall back on (`fromTheStart`), where
+// branching once per class of alike columns must still reach the best cover,
+// with complementations among the symmetries too. Checked against every
+// subset of the columns where they are few, else against the cost known
+// (`terms`, `literals`) where CBC takes minutes, else against CBC alone.
+void TestExactCover::symmetricTables_data()
 {
     QTest::addColumn<int>("numVar");
     QTest::addColumn<QByteArray>("byWeight");
     QTest::addColumn<int>("flips");
     QTest::addColumn<int>("seed");
-    QTest::newRow("4 variables, weights 1-2") << 4 << QByteArray("01100") << 0 << 0;
-    QTest::newRow("4 variables, weights 1-2, x on 3") << 4 << QByteArray("0110x") << 0 << 0;
-    QTest::newRow("4 variables, weights 0-1 and 3-4") << 4 << QByteArray("11011") << 0 << 0;
-    QTest::newRow("4 variables, weights 1-2, 2 flipped") << 4 << QByteArray("01100") << 2 << 11;
-    QTest::newRow("5 variables, weights 2-3, 3 flipped") << 5 << QByteArray("001100") << 3 << 5;
-    QTest::newRow("8 variables, weights 3-4") << 8 << QByteArray("000110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4 and 8") << 8 << QByteArray("000110001") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4, x on 2") << 8 << QByteArray("00x110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4, x on 2 and 6") << 8 << QByteArray("00x110x00") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-5") << 8 << QByteArray("000111000") << 0 << 0;
-    QTest::newRow("8 variables, weights 0, 4-6, 8, x on 3") << 8 << QByteArray("100x11101") << 0 << 0;
-    QTest::newRow("7 variables, weights 2 and 4, x on 1, 3 and 5, 1 flipped") << 7 << QByteArray("0x1x1x00") << 1 << 3;
+    QTest::addColumn<bool>("fromTheStart");
+    QTest::addColumn<int>("terms"); // 0: not known here
+    QTest::addColumn<int>("literals");
+    struct Table {
+        int numVar;
+        const char *byWeight;
+        int flips, seed;
+        const char *name;
+    };
+    // Searched both ways.
+    for (const Table &t : {Table{4, "01100", 0, 0, "4 variables, weights 1-2"},
+                           Table{4, "11011", 0, 0, "4 variables, weights 0-1 and 3-4"},
+                           Table{8, "000110000", 0, 0, "8 variables, weights 3-4"},
+                           Table{8, "000111000", 0, 0, "8 variables, weights 3-5"},
+                           Table{8, "100x11101", 0, 0, "8 variables, weights 0, 4-6, 8, x on 3"}})
+        for (bool fromTheStart : {false, true})
+            QTest::addRow("%s%s", t.name, fromTheStart ? ", symmetries from the start" : "")
+                << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << fromTheStart << 0 << 0;
+    // As the program searches them.
+    for (const Table &t : {Table{4, "0110x", 0, 0, "4 variables, weights 1-2, x on 3"},
+                           Table{4, "01100", 2, 11, "4 variables, weights 1-2, 2 flipped"},
+                           Table{5, "001100", 3, 5, "5 variables, weights 2-3, 3 flipped"},
+                           Table{8, "000110001", 0, 0, "8 variables, weights 3-4 and 8"},
+                           Table{8, "00x110000", 0, 0, "8 variables, weights 3-4, x on 2"},
+                           Table{8, "00x110x00", 0, 0, "8 variables, weights 3-4, x on 2 and 6"},
+                           Table{7, "0x1x1x00", 1, 3, "7 variables, weights 2 and 4, x on 1, 3 and 5, 1 flipped"}})
+        QTest::addRow("%s", t.name) << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << false << 0 << 0;
     for (int flips : {1, 3, 5, 8})
         for (int seed : {1, 2})
             QTest::addRow("8 variables, weights 3-4, %d flipped, seed %d", flips, seed)
-                << 8 << QByteArray("000110000") << flips << seed;
+                << 8 << QByteArray("000110000") << flips << seed << false << 0 << 0;
+    // With their symmetries from the start.
+    for (const Table &t : {Table{5, "0110x0", 0, 0, "5 variables, weights 1-2, x on 3"},
+                           Table{5, "001100", 0, 0, "5 variables, weights 2-3"},
+                           Table{6, "0011100", 0, 0, "6 variables, weights 2-4"},
+                           Table{6, "0x111x0", 0, 0, "6 variables, weights 2-4, x on 1 and 5"},
+                           Table{6, "1100011", 0, 0, "6 variables, weights 0-1 and 5-6"},
+                           Table{6, "0011000", 2, 3, "6 variables, weights 2-3, 2 flipped"},
+                           Table{7, "0011x000", 0, 0, "7 variables, weights 2-3, x on 4"},
+                           Table{7, "01011010", 0, 0, "7 variables, weights 1, 3-4, 6"},
+                           Table{6, "1011x00", 0, 0, "6 variables, weights 0, 2-3, x on 4"},
+                           Table{7, "0x1111x0", 0, 0, "7 variables, weights 2-5, x on 1 and 6"}})
+        QTest::addRow("%s, symmetries from the start", t.name)
+            << t.numVar << QByteArray(t.byWeight) << t.flips << t.seed << true << 0 << 0;
+    // Where the branching row's classes of columns are taken under symmetries
+    // that no longer keep the node, whole classes are left out wrongly: one
+    // term too many, still claimed proven.
+    QTest::newRow("8 variables, weights 3-4, x on 2, 5 and 6, symmetries from the start")
+        << 8 << QByteArray("00x11xx00") << 0 << 0 << true << 15 << 60;
+    QTest::newRow("8 variables, weights 4-5, x on 2, 3 and 6, symmetries from the start")
+        << 8 << QByteArray("00xx11x00") << 0 << 0 << true << 15 << 60;
 }
 
-void TestExactCover::symmetricAndNearSymmetric()
+void TestExactCover::symmetricTables()
 {
     QFETCH(int, numVar);
     QFETCH(QByteArray, byWeight);
     QFETCH(int, flips);
     QFETCH(int, seed);
+    QFETCH(bool, fromTheStart);
+    QFETCH(int, terms);
+    QFETCH(int, literals);
     const CoverProblem p = WeightTable(numVar, byWeight, flips, seed);
     QVERIFY(!p.columns.empty());
-    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
+    SearchOptions options;
+    if (fromTheStart) {
+        options.plainNodes = 0;
+        options.literalNodes = 0;
+        options.symmetricPlainNodes = 0;
+        options.symmetricNodes = 1L << 40;
+        options.cbc = false;
+    }
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
-    CoverCost best;
-    if (p.columns.size() <= 20) {
+    CoverCost best{terms, literals};
+    if (terms == 0 && p.columns.size() <= 20) {
         best = BruteForce(p).cost;
-    } else {
+    } else if (terms == 0) {
         const CoverSolution reference = SolveMinimumCoverMip(p, {1000, 0}, kNoRush);
         QVERIFY(reference.proven);
         best = reference.cost;
@@ -290,42 +338,49 @@ void TestExactCover::symmetricSearchAgreesWithPlainSearch()
     const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
+    // Without the function given, the search cannot tell it has symmetries,
+    // and with no cap it searches plainly to the end.
+    CoverProblem anonymous = p;
+    anonymous.numVar = 0;
+    anonymous.function.clear();
+    anonymous.cubes.clear();
     SearchOptions plain;
     plain.plainNodes = plain.literalNodes = plain.symmetricPlainNodes = 1L << 40;
     plain.cbc = false;
-    const CoverSolution reference = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, plain);
+    const CoverSolution reference = SolveMinimumCover(anonymous, {1000, 0}, kNoRush, 0, plain);
     QVERIFY(reference.proven);
     QCOMPARE(s.cost, reference.cost);
+    // Closed by the symmetric search, not by CBC; the plain one never asks.
+    QVERIFY(s.stats.symmetricSearches > 0 && s.stats.symmetricNodes > 0);
+    QCOMPARE(s.stats.cbcCalls, 0);
+    QCOMPARE(reference.stats.symmetricSearches, 0);
+    QCOMPARE(reference.stats.symmetricNodes, 0L);
 }
 
-// The symmetric search of a function with many symmetries, shared out
-// between two threads, returns what it returns on one: the same cover, the
-// same proof or stop, and the same count of nodes, where a node limit or its
-// phase's cap cuts it short (limits applied to both threads' nodes together)
-// as where it runs to the end. Ones on weights 3 to 5 of eight variables,
-// don't cares on 2 and 6: about 1,900 nodes of symmetric search from its
-// floor of 15 columns, ending in 16; on 2 to 5, don't cares on 1 and 6,
-// about 400. The limits are set from the one-thread search's own count:
-// `limitBack` nodes before its end (-1: no limit; -2: at four fifths of
-// it), or its symmetric phase capped `capBack` nodes short of what it needs.
-void TestExactCover::twoThreadsAsOne_data()
+// Node limits and the symmetric phase's cap stop the search exactly at
+// their count: set at the nodes the search needs, it closes; one short, it
+// stops unproven. Ones on weights 3 to 5 of eight variables, don't cares on 2
+// and 6: about 1,900 nodes of symmetric search from its floor of 15 columns,
+// ending in 16; on 2 to 5, don't cares on 1 and 6, about 400. The limits are
+// set from the search's own count: `limitBack` nodes before its end (-1: no
+// limit), or its symmetric phase capped `capBack` nodes short of what it
+// needs (-1: not capped).
+void TestExactCover::limitsAtTheirCount_data()
 {
     QTest::addColumn<QByteArray>("byWeight");
     QTest::addColumn<int>("floor");
     QTest::addColumn<int>("limitBack");
     QTest::addColumn<int>("capBack");
     QTest::addColumn<bool>("proven");
-    QTest::newRow("weights 3-5, to the end") << QByteArray("00x111x00") << 15 << -1 << -1 << true;
-    QTest::newRow("weights 2-5, to the end") << QByteArray("0x1111x00") << 0 << -1 << -1 << true;
-    // Each thread alone stays under this limit, both together pass it.
-    QTest::newRow("weights 2-5, node limit at 4/5") << QByteArray("0x1111x00") << 0 << -2 << -1 << false;
+    QTest::newRow("weights 3-5, node limit one short") << QByteArray("00x111x00") << 15 << 1 << -1 << false;
+    QTest::newRow("weights 3-5, node limit just met") << QByteArray("00x111x00") << 15 << 0 << -1 << true;
     QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false;
     QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true;
     QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false;
     QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true;
 }
 
-void TestExactCover::twoThreadsAsOne()
+void TestExactCover::limitsAtTheirCount()
 {
     QFETCH(QByteArray, byWeight);
     QFETCH(int, floor);
@@ -336,15 +391,11 @@ void TestExactCover::twoThreadsAsOne()
     p.fewestColumns = floor;
     SearchOptions options;
     options.cbc = false;
-    options.threads = 1;
-    // The one-thread search to the end, for its count of nodes.
+    // The search to the end, for its count of nodes.
     const CoverSolution whole = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
     QVERIFY(whole.proven);
-    long nodeLimit = 0;
-    if (limitBack >= 0)
-        nodeLimit = whole.nodes - limitBack;
-    else if (limitBack < -1)
-        nodeLimit = whole.nodes * 4 / 5;
+    QVERIFY(whole.stats.symmetricSearches > 0);
+    const long nodeLimit = limitBack >= 0 ? whole.nodes - limitBack : 0;
     // The nodes its symmetric phase needs: the least cap it closes under.
     if (capBack >= 0) {
         long low = 1, high = options.symmetricNodes;
@@ -358,67 +409,14 @@ void TestExactCover::twoThreadsAsOne()
         }
         options.symmetricNodes = low - capBack;
     }
-    const CoverSolution one = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
-    options.threads = 2;
-    const CoverSolution two = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
-    QCOMPARE(two.threads, 2);
-    QCOMPARE(one.threads, 1);
-    QVERIFY(one.found);
-    QCOMPARE(two.found, one.found);
-    QCOMPARE(two.proven, one.proven);
-    QCOMPARE(two.proven, proven);
-    QCOMPARE(two.columns, one.columns);
-    QCOMPARE(two.cost, one.cost);
-    QCOMPARE(two.nodes, one.nodes);
-    QVERIFY(IsCover(p, two));
-}
-
-// The search with the function's symmetries from its first node, and nothing
-// else to fall back on: branching once per class of alike columns must still
-// reach the best cover, with complementations among the symmetries too.
-void TestExactCover::symmetriesFromTheStart_data()
-{
-    QTest::addColumn<int>("numVar");
-    QTest::addColumn<QByteArray>("byWeight");
-    QTest::addColumn<int>("flips");
-    QTest::addColumn<int>("seed");
-    QTest::newRow("4 variables, weights 1-2") << 4 << QByteArray("01100") << 0 << 0;
-    QTest::newRow("4 variables, weights 0-1 and 3-4") << 4 << QByteArray("11011") << 0 << 0;
-    QTest::newRow("5 variables, weights 1-2, x on 3") << 5 << QByteArray("0110x0") << 0 << 0;
-    QTest::newRow("5 variables, weights 2-3") << 5 << QByteArray("001100") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-4") << 6 << QByteArray("0011100") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-4, x on 1 and 5") << 6 << QByteArray("0x111x0") << 0 << 0;
-    QTest::newRow("6 variables, weights 0-1 and 5-6") << 6 << QByteArray("1100011") << 0 << 0;
-    QTest::newRow("6 variables, weights 2-3, 2 flipped") << 6 << QByteArray("0011000") << 2 << 3;
-    QTest::newRow("7 variables, weights 2-3, x on 4") << 7 << QByteArray("0011x000") << 0 << 0;
-    QTest::newRow("7 variables, weights 1, 3-4, 6") << 7 << QByteArray("01011010") << 0 << 0;
-    QTest::newRow("6 variables, weights 0, 2-3, x on 4") << 6 << QByteArray("1011x00") << 0 << 0;
-    QTest::newRow("7 variables, weights 2-5, x on 1 and 6") << 7 << QByteArray("0x1111x0") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-4") << 8 << QByteArray("000110000") << 0 << 0;
-    QTest::newRow("8 variables, weights 3-5") << 8 << QByteArray("000111000") << 0 << 0;
-    QTest::newRow("8 variables, weights 0, 4-6, 8, x on 3") << 8 << QByteArray("100x11101") << 0 << 0;
-}
-
-void TestExactCover::symmetriesFromTheStart()
-{
-    QFETCH(int, numVar);
-    QFETCH(QByteArray, byWeight);
-    QFETCH(int, flips);
-    QFETCH(int, seed);
-    const CoverProblem p = WeightTable(numVar, byWeight, flips, seed);
-    QVERIFY(!p.columns.empty());
-    SearchOptions symmetric;
-    symmetric.plainNodes = 0;
-    symmetric.literalNodes = 0;
-    symmetric.symmetricPlainNodes = 0;
-    symmetric.symmetricNodes = 1L << 40;
-    symmetric.cbc = false;
-    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, symmetric);
-    QVERIFY(s.proven);
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
+    QVERIFY(s.found);
+    QCOMPARE(s.proven, proven);
     QVERIFY(IsCover(p, s));
-    const CoverCost best = p.columns.size() <= 20 ? BruteForce(p).cost
-                                                  : SolveMinimumCoverMip(p, {1000, 0}, kNoRush).cost;
-    QCOMPARE(s.cost, best);
+    if (proven) {
+        QCOMPARE(s.nodes, whole.nodes);
+        QCOMPARE(s.columns, whole.columns);
+    }
 }
 
 // Dense functions of eight variables: covers of many columns, where most of
@@ -463,6 +461,7 @@ void TestExactCover::floorFromCuts()
     QVERIFY(s.proven);
     QVERIFY(IsCover(p, s));
     QCOMPARE(s.cost, (CoverCost{4, 8}));
+    QCOMPARE(s.stats.cutFloorLifts, 1);
 }
 
 // Weights 3 and 4 of eight variables with eight rows flipped: the root's
@@ -478,8 +477,15 @@ void TestExactCover::cutFloorOnNearlySymmetricTable()
             values[r] = ValueOne;
     for (int r : {2, 27, 55, 121, 135, 153, 209, 244})
         values[r] = values[r] == ValueOne ? ValueZero : ValueOne;
-    const QString wrong = AloneAgainstCbc(PrimeTable(values, 8), 150);
+    const CoverProblem p = PrimeTable(values, 8);
+    const QString wrong = AloneAgainstCbc(p, 150);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    // As the program searches it: closed by the cut floor, no CBC call.
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush);
+    QVERIFY(s.proven);
+    QVERIFY(s.stats.cutFloorLifts > 0);
+    QCOMPARE(s.stats.cbcCalls, 0);
+    QVERIFY(s.nodes < 150);
 }
 
 // Ones on weights 3 to 5 of eight variables, don't cares on 2 and 6: the

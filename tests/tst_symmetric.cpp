@@ -2,7 +2,7 @@
 // the floor found from smaller functions, and their cover, one run at a time,
 // checked against CBC's independent solve and the search on the whole table.
 #include "solver.h"
-#include "symmetric.h"
+#include "cover/runs.h"
 
 #include <QTest>
 
@@ -83,6 +83,8 @@ class TestSymmetric : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts from nothing remembered, as a fresh process would.
+    void init() { RunMemo::Shared().Reset(); }
     void valuesByWeight_data();
     void valuesByWeight();
     void weightRuns_data();
@@ -258,9 +260,10 @@ void TestSymmetric::longerLocalSearchCloses_data()
     QTest::addColumn<QString>("byWeight");
     QTest::addColumn<int>("terms");
     QTest::addColumn<long>("symmetricNodes"); // 0: the program's own
-    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6") << "00x11xx00" << 15 << 0L;
-    QTest::newRow("weights 4-5, don't cares on 2, 3 and 6") << "00xx11x00" << 15 << 0L;
-    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6, search cut short") << "00x11xx00" << 15 << 1000L;
+    QTest::addColumn<bool>("rerun");          // the symmetric search ran again after the longer local search
+    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6") << "00x11xx00" << 15 << 0L << false;
+    QTest::newRow("weights 4-5, don't cares on 2, 3 and 6") << "00xx11x00" << 15 << 0L << false;
+    QTest::newRow("weights 3-4, don't cares on 2, 5 and 6, search cut short") << "00x11xx00" << 15 << 1000L << true;
 }
 
 void TestSymmetric::longerLocalSearchCloses()
@@ -268,6 +271,7 @@ void TestSymmetric::longerLocalSearchCloses()
     QFETCH(QString, byWeight);
     QFETCH(int, terms);
     QFETCH(long, symmetricNodes);
+    QFETCH(bool, rerun);
     const WeightValues v = Weights(qPrintable(byWeight));
     const std::vector<WeightRun> runs = WeightRuns(v);
     QCOMPARE(runs.size(), size_t(1));
@@ -280,6 +284,8 @@ void TestSymmetric::longerLocalSearchCloses()
     QVERIFY(s.proven && s.found);
     QCOMPARE(s.cost.columns, terms);
     QVERIFY(Covers(p, s.columns));
+    QVERIFY(s.stats.symmetricSearches > 0);
+    QCOMPARE(s.stats.reruns > 0, rerun);
 }
 
 void TestSymmetric::otherTablesGoToTheWholeSearch()
@@ -321,16 +327,23 @@ void TestSymmetric::minimaSharedBetweenThreads()
 }
 
 // The caller's clock bounds the smaller searches too; a smaller minimum it
-// cut short is not remembered as unknown or wrong.
+// cut short is not remembered as unknown or wrong. Here the search for one
+// is cut short on purpose, as a slow machine would cut it, and asked again.
 void TestSymmetric::shortBudgetLeavesNoWrongMinimum()
 {
-    const WeightValues v = Weights("00x11x000");
+    const WeightValues v = Weights("0x111x000");
     const CoverSolution rushed =
         SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, std::chrono::milliseconds(1));
     QVERIFY(rushed.found || !rushed.proven);
-    // Fixing one variable to 0 leaves this one.
-    const WeightValues smaller = Weights("00x11x00");
+    RunMemo::Shared().Reset();
+    // Fixing one variable to 1 leaves this one, whose minimum the floor needs.
+    const WeightValues smaller = Weights("x111x000");
     const WeightRun run = WeightRuns(smaller).front();
+    RunMemo::Shared().SetCutShort([&](const WeightValues &w, WeightRun r) { return w == smaller && r == run; });
+    const CoverSolution cut = SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, kBudget, 2000);
+    RunMemo::Shared().SetCutShort({});
+    QVERIFY(RunMemo::Shared().CutShortCount() > 0);
+    QVERIFY(cut.found);
     const std::optional<int> minimum = RunMinimum(smaller, run);
     const CoverSolution whole = SolveMinimumCover(RunCoverProblem(smaller, run), CoverCost{kMaxRows + 1, 0}, kBudget);
     QVERIFY(minimum && whole.proven);
@@ -338,6 +351,7 @@ void TestSymmetric::shortBudgetLeavesNoWrongMinimum()
     const CoverSolution calm = SolveFunctionCover(TableOf(RowsOf(v), 8), CoverCost{kMaxRows + 1, 0}, kBudget);
     QVERIFY(calm.proven);
     QVERIFY(!rushed.found || !rushed.proven || rushed.cost == calm.cost);
+    QVERIFY(!cut.proven || cut.cost == calm.cost);
 }
 
 QTEST_GUILESS_MAIN(TestSymmetric)

@@ -2,7 +2,7 @@
 // exact step: the prime implicants of levels 1 and up that cover a row holding 1.
 #pragma once
 
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "primes.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "exactstep.h"
 
 #include "candidates.h"
-#include "symmetric.h"
+#include "cover/cover.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // searched in a thread of its own for a cover that proves or beats theirs.
 #pragma once
 
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "primes.h"
 #include "progress.h"
 

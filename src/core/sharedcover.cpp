@@ -4,7 +4,7 @@
 // exact step, which proves its minimum.
 #include "multioutput.h"
 
-#include "exactcover.h"
+#include "cover/cover.h"
 #include "notation.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "symmetric.h"
+#include "runs.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,18 +9,6 @@
 namespace quintora {
 
 namespace {
-
-// Fixings of this many variables at most feed a run's floor: more of them
-// seldom raise it, and each needs the minimum of a smaller function.
-constexpr int kMostFixed = 2;
-
-// A short plain search closes most runs, no floor needed.
-constexpr long kQuickNodes = 50;
-
-// The search for a smaller function's minimum stops here; that fixing then
-// adds nothing to the floor.
-constexpr long kSmallerNodes = 20000;
-constexpr std::chrono::milliseconds kSmallerBudget{60000}; // never the limit: the nodes are
 
 long Binomial(int n, int k)
 {
@@ -47,14 +35,14 @@ WeightValues Fixed(const WeightValues &byWeight, WeightRun run, int ones, int ze
     return out;
 }
 
-CoverSolution QuickSearch(const CoverProblem &p, std::chrono::milliseconds budget, long nodeLimit)
+CoverSolution QuickSearch(const CoverProblem &p, std::chrono::milliseconds budget, long nodeLimit, const Tuning &tuning)
 {
     SearchOptions quick;
-    quick.plainNodes = kQuickNodes;
-    quick.symmetricPlainNodes = kQuickNodes;
+    quick.plainNodes = tuning.quickNodes;
+    quick.symmetricPlainNodes = tuning.quickNodes;
     quick.symmetricNodes = 0;
     quick.cbc = false;
-    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick);
+    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick, tuning);
 }
 
 } // namespace
@@ -148,9 +136,10 @@ std::chrono::milliseconds Left(Clock::time_point deadline)
                     std::chrono::milliseconds(1));
 }
 
-std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline);
+std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline,
+                           const Tuning &tuning);
 CoverSolution Solve(CoverProblem p, const WeightValues &byWeight, WeightRun run, Clock::time_point deadline,
-                    long nodeLimit);
+                    long nodeLimit, const Tuning &tuning);
 
 std::string KeyOf(const WeightValues &byWeight, WeightRun run)
 {
@@ -163,31 +152,27 @@ std::string KeyOf(const WeightValues &byWeight, WeightRun run)
 
 // The terms of a cover of a smaller function's run found by a short search,
 // and whether that search proved it fewest. Remembered, for all threads.
-std::optional<std::pair<int, bool>> QuickCover(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline)
+std::optional<std::pair<int, bool>> QuickCover(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline,
+                                               const Tuning &tuning)
 {
-    static std::mutex guard;
-    static std::map<std::string, std::pair<int, bool>> known;
+    RunMemo &memo = RunMemo::Shared();
     const std::string key = KeyOf(byWeight, run);
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (auto it = known.find(key); it != known.end())
-            return it->second;
-    }
-    const bool shortOfTime = Left(deadline) < kSmallerBudget;
-    const CoverSolution quick = QuickSearch(RunCoverProblem(byWeight, run), std::min(kSmallerBudget, Left(deadline)), 0);
+    if (std::optional<RunMemo::Cover> known = memo.FindCover(key))
+        return known;
+    const bool shortOfTime = Left(deadline) < tuning.smallerBudget;
+    const CoverSolution quick =
+        QuickSearch(RunCoverProblem(byWeight, run), std::min(tuning.smallerBudget, Left(deadline)), 0, tuning);
     if (!quick.found)
         return std::nullopt;
-    const std::pair<int, bool> found{quick.cost.columns, quick.proven};
-    if (quick.proven || !shortOfTime) {
-        const std::lock_guard<std::mutex> lock(guard);
-        known.emplace(key, found);
-    }
+    const RunMemo::Cover found{quick.cost.columns, quick.proven};
+    if (quick.proven || !shortOfTime)
+        memo.KeepCover(key, found);
     return found;
 }
 
 // The floor, within the caller's time: a smaller minimum not found by
 // `deadline` adds nothing to it.
-int Floor(const WeightValues &byWeight, WeightRun run, int target, Clock::time_point deadline)
+int Floor(const WeightValues &byWeight, WeightRun run, int target, Clock::time_point deadline, const Tuning &tuning)
 {
     const int n = NumVarOf(byWeight);
     const int ones = run.low, zeros = n - run.high, dashes = run.high - run.low;
@@ -202,8 +187,8 @@ int Floor(const WeightValues &byWeight, WeightRun run, int target, Clock::time_p
         long most;
     };
     std::vector<Fixing> fixings;
-    for (int i = 0; i <= kMostFixed; ++i) {
-        for (int j = 0; i + j <= kMostFixed; ++j) {
+    for (int i = 0; i <= tuning.mostFixed; ++i) {
+        for (int j = 0; i + j <= tuning.mostFixed; ++j) {
             if (i + j == 0 || i + j >= n)
                 continue;
             Fixing f;
@@ -224,7 +209,7 @@ int Floor(const WeightValues &byWeight, WeightRun run, int target, Clock::time_p
                 f.cover = static_cast<int>(Binomial(NumVarOf(f.smaller), f.run.low));
                 f.proven = true;
             } else {
-                const std::optional<std::pair<int, bool>> quick = QuickCover(f.smaller, f.run, deadline);
+                const std::optional<std::pair<int, bool>> quick = QuickCover(f.smaller, f.run, deadline, tuning);
                 if (!quick)
                     continue;
                 f.cover = quick->first;
@@ -245,49 +230,49 @@ int Floor(const WeightValues &byWeight, WeightRun run, int target, Clock::time_p
         if (f.proven)
             minimum = f.cover;
         else
-            minimum = Minimum(f.smaller, f.run, deadline);
+            minimum = Minimum(f.smaller, f.run, deadline, tuning);
         if (minimum)
             floor = std::max(floor, (f.fixings * *minimum + f.meets - 1) / f.meets);
     }
     return static_cast<int>(floor);
 }
 
-std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline)
+std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::time_point deadline,
+                           const Tuning &tuning)
 {
     const int n = NumVarOf(byWeight);
     if (run.low == run.high) // single rows: each needs a term of its own
         return byWeight[run.low] == 1 ? static_cast<int>(Binomial(n, run.low)) : 0;
+    RunMemo &memo = RunMemo::Shared();
     const std::string key = KeyOf(byWeight, run);
-    static std::mutex guard;
-    static std::map<std::string, std::optional<int>> known;
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (auto it = known.find(key); it != known.end())
-            return it->second;
-    }
+    if (std::optional<std::optional<int>> known = memo.FindMinimum(key))
+        return *known;
     // Found outside the lock: the search below asks for smaller functions.
-    const bool shortOfTime = Left(deadline) < kSmallerBudget;
-    const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
-                                  std::min(deadline, Clock::now() + kSmallerBudget), kSmallerNodes);
+    bool shortOfTime = Left(deadline) < tuning.smallerBudget;
     std::optional<int> minimum;
-    if (s.found && s.proven)
-        minimum = s.cost.columns;
-    // A search the caller's clock cut short says nothing lasting.
-    if (minimum || !shortOfTime) {
-        const std::lock_guard<std::mutex> lock(guard);
-        known.emplace(key, minimum);
+    if (memo.CutsShort(byWeight, run)) {
+        shortOfTime = true;
+    } else {
+        const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
+                                      std::min(deadline, Clock::now() + tuning.smallerBudget), tuning.smallerNodes,
+                                      tuning);
+        if (s.found && s.proven)
+            minimum = s.cost.columns;
     }
+    // A search the caller's clock cut short says nothing lasting.
+    if (minimum || !shortOfTime)
+        memo.KeepMinimum(key, minimum);
     return minimum;
 }
 
 // `p` is the run's own problem, RunCoverProblem(byWeight, run).
 CoverSolution Solve(CoverProblem p, const WeightValues &byWeight, WeightRun run, Clock::time_point deadline,
-                    long nodeLimit)
+                    long nodeLimit, const Tuning &tuning)
 {
     // The floor first: the smaller functions it needs are remembered, and a
     // search that knows it stops as soon as a cover meets it.
-    p.fewestColumns = Floor(byWeight, run, 0, deadline);
-    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, Left(deadline), nodeLimit);
+    p.fewestColumns = Floor(byWeight, run, 0, deadline, tuning);
+    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, Left(deadline), nodeLimit, {}, tuning);
 }
 
 // Far enough that only node limits stop a search.
@@ -295,26 +280,90 @@ Clock::time_point NoDeadline() { return Clock::now() + std::chrono::hours(24 * 3
 
 } // namespace
 
-int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target)
+RunMemo &RunMemo::Shared()
 {
-    return Floor(byWeight, run, target, NoDeadline());
+    static RunMemo memo;
+    return memo;
 }
 
-std::optional<int> RunMinimum(const WeightValues &byWeight, WeightRun run)
+void RunMemo::Reset()
 {
-    return Minimum(byWeight, run, NoDeadline());
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_covers.clear();
+    m_minima.clear();
+    m_cutShortCount = 0;
 }
 
-CoverSolution SolveRun(const WeightValues &byWeight, WeightRun run, std::chrono::milliseconds budget, long nodeLimit)
+void RunMemo::SetCutShort(std::function<bool(const WeightValues &, WeightRun)> cutShort)
 {
-    return Solve(RunCoverProblem(byWeight, run), byWeight, run, Clock::now() + budget, nodeLimit);
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_cutShort = std::move(cutShort);
+}
+
+int RunMemo::CutShortCount() const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    return m_cutShortCount;
+}
+
+std::optional<RunMemo::Cover> RunMemo::FindCover(const std::string &key) const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    if (auto it = m_covers.find(key); it != m_covers.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void RunMemo::KeepCover(const std::string &key, Cover cover)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_covers.emplace(key, cover);
+}
+
+std::optional<std::optional<int>> RunMemo::FindMinimum(const std::string &key) const
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    if (auto it = m_minima.find(key); it != m_minima.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void RunMemo::KeepMinimum(const std::string &key, std::optional<int> minimum)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    m_minima.emplace(key, minimum);
+}
+
+bool RunMemo::CutsShort(const WeightValues &byWeight, WeightRun run)
+{
+    const std::lock_guard<std::mutex> lock(m_guard);
+    const bool cut = m_cutShort && m_cutShort(byWeight, run);
+    m_cutShortCount += cut;
+    return cut;
+}
+
+int RunTermFloor(const WeightValues &byWeight, WeightRun run, int target, const Tuning &tuning)
+{
+    return Floor(byWeight, run, target, NoDeadline(), tuning);
+}
+
+std::optional<int> RunMinimum(const WeightValues &byWeight, WeightRun run, const Tuning &tuning)
+{
+    return Minimum(byWeight, run, NoDeadline(), tuning);
+}
+
+CoverSolution SolveRun(const WeightValues &byWeight, WeightRun run, std::chrono::milliseconds budget, long nodeLimit,
+                       const Tuning &tuning)
+{
+    return Solve(RunCoverProblem(byWeight, run), byWeight, run, Clock::now() + budget, nodeLimit, tuning);
 }
 
 namespace {
 
 // The table's cover, one run at a time; nothing when the table is not the
 // runs' own (its function is not of this kind, or its rows or columns differ).
-std::optional<CoverSolution> SolveByRuns(const CoverProblem &problem, Clock::time_point deadline, long nodeLimit)
+std::optional<CoverSolution> SolveByRuns(const CoverProblem &problem, Clock::time_point deadline, long nodeLimit,
+                                         const Tuning &tuning)
 {
     const std::optional<WeightValues> byWeight = ValuesByWeight(problem.function, problem.numVar);
     if (!byWeight || problem.cubes.size() != problem.columns.size())
@@ -335,7 +384,7 @@ std::optional<CoverSolution> SolveByRuns(const CoverProblem &problem, Clock::tim
     CoverSolution whole;
     whole.found = whole.proven = true;
     for (const auto &[run, own] : runs) {
-        const CoverSolution part = Solve(own, *byWeight, run, deadline, nodeLimit);
+        const CoverSolution part = Solve(own, *byWeight, run, deadline, nodeLimit, tuning);
         if (!part.found)
             return std::nullopt;
         for (int c : part.columns) {
@@ -348,7 +397,7 @@ std::optional<CoverSolution> SolveByRuns(const CoverProblem &problem, Clock::tim
         whole.cost.columns += part.cost.columns;
         whole.cost.literals += part.cost.literals;
         whole.nodes += part.nodes;
-        whole.threads = std::max(whole.threads, part.threads);
+        whole.stats += part.stats;
     }
     return whole;
 }
@@ -356,13 +405,13 @@ std::optional<CoverSolution> SolveByRuns(const CoverProblem &problem, Clock::tim
 } // namespace
 
 CoverSolution SolveFunctionCover(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget,
-                                 long nodeLimit)
+                                 long nodeLimit, const Tuning &tuning)
 {
     const Clock::time_point deadline = Clock::now() + budget;
-    std::optional<CoverSolution> byRuns = SolveByRuns(problem, deadline, nodeLimit);
+    std::optional<CoverSolution> byRuns = SolveByRuns(problem, deadline, nodeLimit, tuning);
     // Whatever the runs did not settle has only the time they left.
     if (!byRuns)
-        return SolveMinimumCover(problem, bound, Left(deadline), nodeLimit);
+        return SolveMinimumCover(problem, bound, Left(deadline), nodeLimit, {}, tuning);
     if (!(byRuns->cost < bound)) { // nothing better than the bound: none to show
         byRuns->found = false;
         byRuns->columns.clear();

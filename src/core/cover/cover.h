@@ -1,6 +1,10 @@
-// Minimum-cost cover of a set of rows by columns (unate covering), by essential
-// columns, row and column dominance and branch and bound over bit sets.
+// Minimum-cost cover of a set of rows by columns (unate covering): the exact
+// step of a solve. Essential columns, row and column dominance, bounds from
+// relaxations, covers from heuristics and branch and bound over bit sets, with
+// the function's symmetries where it has them and CBC's branch and cut last.
 #pragma once
+
+#include "tuning.h"
 
 #include <array>
 #include <bit>
@@ -91,13 +95,31 @@ struct CoverProblem {
     int fewestColumns = 0;
 };
 
+// What each part of the search did, to tell which of them closed a case.
+// Each figure is bumped where its part runs; a solve made of several searches
+// (one per run of weights) adds theirs up.
+struct SearchStats {
+    long columnNodes = 0;    // nodes of the phase for the fewest columns,
+    long literalNodes = 0;   // and of the one for the fewest literals
+    long symmetricNodes = 0; // of those, the nodes searched with symmetries
+    long lpSolves = 0;       // exact linear relaxations solved (Clp)
+    long heuristicCovers = 0; // covers built by greedy, rounding and local search,
+    long heuristicHits = 0;   // and those better than the best in hand
+    int cutFloorLifts = 0;    // floors from cuts that lifted the known one
+    int symmetricSearches = 0; // searches with the function's symmetries
+    int reruns = 0;            // symmetric searches again after a longer local search's cover
+    int cbcCalls = 0;          // hand-overs to CBC
+
+    SearchStats &operator+=(const SearchStats &o);
+};
+
 struct CoverSolution {
     bool found = false;       // a cover ranked before the bound was found
     bool proven = false;      // the search ran to the end: no better cover exists
     std::vector<int> columns; // the best cover found, when found
     CoverCost cost;
-    long nodes = 0;  // the search's nodes, as it counts them against its limits
-    int threads = 1; // the most threads it ran on at once
+    long nodes = 0; // the search's nodes, as it counts them against its limits
+    SearchStats stats;
 };
 
 // How the search goes about it; the defaults are the program's. A phase (the
@@ -112,20 +134,23 @@ struct SearchOptions {
     long symmetricPlainNodes = 100;
     long symmetricNodes = 3000;
     bool cbc = true;
-    // The symmetric search for the fewest columns of a function with many
-    // symmetries shares its subtrees out between two threads, unless this is
-    // 1. Its result is the same either way.
-    int threads = 2;
 };
 
 // Looks for the best cover ranked before `bound`. Past `budget`, or past
 // `nodeLimit` search nodes when that is positive (a limit that does not depend
 // on the machine's speed), it stops with the best cover found so far.
 CoverSolution SolveMinimumCover(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget,
-                                long nodeLimit = 0, const SearchOptions &options = {});
+                                long nodeLimit = 0, const SearchOptions &options = {}, const Tuning &tuning = {});
 
 // The same search by CBC's branch and cut, as two integer programs: the
 // fewest columns, then the fewest literals among covers of that many columns.
 CoverSolution SolveMinimumCoverMip(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget);
+
+// The exact step as a solve runs it: for a table of a function that depends
+// only on the weights of its rows, whose rows are those of its runs of
+// weights, one search per run from its floor, put together (runs.h); for any
+// other table, the search on the whole of it.
+CoverSolution SolveFunctionCover(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget,
+                                 long nodeLimit = 0, const Tuning &tuning = {});
 
 } // namespace quintora

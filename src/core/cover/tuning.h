@@ -1,0 +1,108 @@
+// Every limit and threshold of the exact step, in one place, each with what
+// it was chosen on. The defaults are the program's; the bench may set a field
+// by name to measure another value. Node counts, not the clock, decide, so a
+// solve with the same Tuning finds the same cover on any machine.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace quintora {
+
+struct Tuning {
+    // --- Bounds
+
+    // The column count's relaxation is solved exactly only where the subgradient
+    // steps' bound falls short of pruning by less than this many columns: further
+    // off, it seldom prunes and costs more than all the rest of the node.
+    double exactWithin = 2.0;
+
+    // Subgradient steps at the root, and at a child, which starts from its
+    // parent's multipliers and needs few.
+    int rootSteps = 200;
+    int childSteps = 40;
+    // The steps stop after this many without a better bound, and halve their
+    // size every `halveAfter` of those; every `visitEvery` steps the root
+    // builds a greedy cover under the multipliers of the moment. Set with the
+    // steps themselves; no other values have been measured.
+    int stallSteps = 20;
+    int halveAfter = 5;
+    int visitEvery = 10;
+    // The first step's size, and the least gap to the target a step is sized
+    // by, so that steps do not vanish once the bound nears it.
+    double firstStep = 1.0;
+    double leastGap = 0.5;
+
+    // --- The floor from cuts
+
+    // A search for the fewest columns that has not closed after this many nodes
+    // gets a floor from its root's relaxation cut down by Gomory's cuts (as does
+    // one about to hand over to CBC): on nearly symmetric tables, whose relaxation
+    // is often whole or half, that floor is often the best cover's and ends the
+    // search at once. Not for a function searched with its symmetries, whose
+    // relaxation the cuts do not lift. Up to `cutRounds` rounds of cuts.
+    long cutsAfter = 50;
+    int cutRounds = 3;
+
+    // Only where the fractional values of the root's relaxation are few distinct
+    // ones (halves, thirds), as on nearly symmetric tables, where the cuts lift
+    // the floor. Where there are dozens of them, as on dense random tables, a
+    // round of cuts lifts the relaxation by a few tenths and costs as much as
+    // dozens of nodes. Tried: at most 6 on the nearly symmetric ones, 11 or more
+    // on the dense ones.
+    int mostFractionsForCuts = 8;
+
+    // --- Heuristics
+
+    // Steps of the local search for covers of fewer columns, over all the column
+    // counts it tries: most covers it finds take a few hundred.
+    long localSteps = 3000;
+
+    // Its steps once more where the symmetric search has not closed the fewest
+    // columns, before CBC: some covers of nearly symmetric tables take tens of
+    // thousands.
+    long longLocalSteps = 100000;
+
+    // The local search's random choices are seeded, so the result does not vary.
+    uint32_t localSeed = 12345;
+
+    // --- Branching
+
+    // Without symmetries, the branching row is the one whose columns' reduced
+    // weights are highest on average among the rows with up to this many
+    // columns more than the fewest: its children's bounds rise the most, and
+    // they close sooner. No other value has been measured.
+    int branchSlack = 2;
+
+    // --- Symmetries
+
+    // The most symmetries listed (eight variables permuted, all complemented, is 80640).
+    size_t mostSymmetries = 100000;
+
+    // A function with many symmetries that its plain search has not closed in
+    // this many nodes is for the symmetric search: of the thousands of such
+    // functions tried, those that closed later closed in a few milliseconds.
+    long manySymmetriesPlainNodes = 20;
+
+    // With fewer symmetries than this, a search that branches once per class of
+    // alike columns branches nearly as often as the plain one, and costs more a
+    // node: such a function is searched as one without any.
+    size_t fewestSymmetries = 8;
+
+    // --- Functions by runs of weights (runs.h)
+
+    // Fixings of this many variables at most feed a run's floor: more of them
+    // seldom raise it, and each needs the minimum of a smaller function.
+    int mostFixed = 2;
+
+    // A short plain search closes most runs, no floor needed.
+    long quickNodes = 50;
+
+    // The search for a smaller function's minimum stops here; that fixing then
+    // adds nothing to the floor.
+    long smallerNodes = 20000;
+    std::chrono::milliseconds smallerBudget{60000}; // never the limit: the nodes are
+};
+
+} // namespace quintora
