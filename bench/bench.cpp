@@ -127,9 +127,9 @@ void BM_Solve(benchmark::State &state, const Function *f)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         LcgRandom random(kSeed);
-        const SolveOutcome outcome = MinimalSum(f->values, kNumVar, random);
+        const SolvedFunction solved = SolveFunction(f->values, kNumVar, DefaultNomVar(), random, {}, {}, SolveParts::SumOnly);
         g_figures[f->name].solveMs.push_back(Ms(std::chrono::steady_clock::now() - start));
-        terms = static_cast<int>(outcome.terms.size());
+        terms = static_cast<int>(solved.karnaugh.size());
         benchmark::DoNotOptimize(terms);
     }
     state.counters["terms"] = terms;
@@ -411,7 +411,7 @@ void BM_Tail(benchmark::State &state, const TailGroup *group)
         for (int run = 0; run < 3; ++run) {
             const auto t0 = std::chrono::steady_clock::now();
             LcgRandom random(kSeed);
-            MinimalSum(values, kNumVar, random);
+            SolveFunction(values, kNumVar, DefaultNomVar(), random, {}, {}, SolveParts::SumOnly);
             solves.push_back(Ms(std::chrono::steady_clock::now() - t0));
             ClickRig rig;
             rig.Fill(values);
