@@ -197,11 +197,8 @@ void BM_MultiOutput(benchmark::State &state, const MultiFile *f)
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer clock;
             clock.start();
-            for (const RowValues &v : outputs) {
-                LcgRandom random(kSeed);
-                if (std::find(v.begin(), v.end(), ValueOne) != v.end())
-                    benchmark::DoNotOptimize(SolveFunction(v, f->inputs, t.names, random));
-            }
+            benchmark::DoNotOptimize(
+                SolveEach(outputs, f->inputs, t.names, [] { return std::make_unique<LcgRandom>(kSeed); }));
             alone.push_back(double(clock.nsecsElapsed()) / 1e6);
             clock.restart();
             const SharedCover shared = SolveSharedCover(outputs, f->inputs, t.names);

@@ -198,16 +198,17 @@ int SolveSeveral(const Options &o, const PlaTable &t)
 {
     if (o.command == QLatin1String("report"))
         return Refuse(QStringLiteral("El informe es de una funci\u00f3n: elija una salida con --output"));
-    QList<SolvedOutput> solved;
     std::vector<RowValues> outputs;
     bool anyOne = false;
-    for (int k = 0; k < t.outputCount(); ++k) {
-        outputs.push_back(ValuesOf(t.values[k]));
+    for (const QString &values : t.values) {
+        outputs.push_back(ValuesOf(values));
         anyOne = anyOne || HasOne(outputs.back());
-        // Each output from the same seed: the same result as a file of that output alone.
-        const std::unique_ptr<RandomSource> random = RandomOf(o);
-        solved.append({t.outputNames[k], SolveFunction(outputs.back(), t.inputs, t.names, *random, LimitsOf(o))});
     }
+    // Each output from the same seed: the same result as a file of that output alone.
+    const std::vector<SolvedFunction> each = SolveEach(outputs, t.inputs, t.names, [&o] { return RandomOf(o); }, LimitsOf(o));
+    QList<SolvedOutput> solved;
+    for (int k = 0; k < t.outputCount(); ++k)
+        solved.append({t.outputNames[k], each[k]});
     const SharedCover shared = SolveSharedCover(outputs, t.inputs, t.names, LimitsOf(o));
     const int status = WriteOutput(o.json ? JsonText(solved, shared) : TreeText(solved, shared).toUtf8());
     return status ? status : anyOne ? 0 : 1;

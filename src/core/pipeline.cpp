@@ -6,6 +6,9 @@
 #include "trials.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace quintora {
 
@@ -55,6 +58,35 @@ SolvedFunction SolveFunction(const RowValues &values, int numVar, const VarNames
     SolvedFunction solved = DescribeSolution(values, numVar, names, MinimalSum(values, numVar, random, progress, limits));
     if (parts == SolveParts::SumAndProduct)
         AddMinimalProduct(solved, random, limits);
+    return solved;
+}
+
+std::vector<SolvedFunction> SolveEach(const std::vector<RowValues> &outputs, int numVar, const VarNames &names,
+                                      const std::function<std::unique_ptr<RandomSource>()> &randomFor,
+                                      const ExactLimits &limits)
+{
+    std::vector<SolvedFunction> solved(outputs.size());
+    std::vector<std::unique_ptr<RandomSource>> randoms;
+    for (size_t k = 0; k < outputs.size(); ++k)
+        randoms.push_back(randomFor());
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t k = next++; k < outputs.size(); k = next++) {
+            try {
+                solved[k] = SolveFunction(outputs[k], numVar, names, *randoms[k], limits);
+            } catch (...) {
+                if (!failed.exchange(true))
+                    failure = std::current_exception();
+            }
+        }
+    };
+    std::thread second(work);
+    work();
+    second.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return solved;
 }
 

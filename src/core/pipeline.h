@@ -8,6 +8,10 @@
 #include "random.h"
 #include "solved.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace quintora {
 
 // The minimal sum of a function that has at least one row holding 1.
@@ -30,5 +34,12 @@ enum class SolveParts { SumAndProduct, SumOnly };
 SolvedFunction SolveFunction(const RowValues &values, int numVar, const VarNames &names, RandomSource &random,
                              const ExactLimits &limits = {}, const ProgressFn &progress = {},
                              SolveParts parts = SolveParts::SumAndProduct);
+
+// Several functions over the same inputs (the outputs of a PLA file), each
+// solved exactly as SolveFunction solves it alone, with the random source
+// `randomFor` makes for it; two at a time, since the outputs share nothing.
+std::vector<SolvedFunction> SolveEach(const std::vector<RowValues> &outputs, int numVar, const VarNames &names,
+                                      const std::function<std::unique_ptr<RandomSource>()> &randomFor,
+                                      const ExactLimits &limits = {});
 
 } // namespace quintora
