@@ -1,8 +1,10 @@
 // Several outputs solved together: the prime multi-output implicants against
 // their definition, and the shared cover against the fewest terms and
 // literals found by trying every subset of those implicants.
+#include "cover/cover.h"
 #include "multioutput.h"
 #include "notation.h"
+#include "sharedsearch.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -78,6 +80,7 @@ private slots:
     void worked_data();
     void worked();
     void eightInputsEightOutputs();
+    void largeCoverSearchReachesTheMinimum();
 };
 
 // A cube with its outputs is prime when no cube one literal larger is an
@@ -212,6 +215,57 @@ void TestMultiOutput::eightInputsEightOutputs()
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
         QVERIFY(!cover.terms.isEmpty());
     }
+}
+
+// The local search for tables too large for the exact step, on random tables
+// the exact step can still prove: a valid cover every time, of the proven
+// fewest columns (and never fewer), where the greedy start alone has more.
+void TestMultiOutput::largeCoverSearchReachesTheMinimum()
+{
+    QRandomGenerator random(34);
+    int greedyShort = 0;
+    for (int round = 0; round < 20; ++round) {
+        LargeCoverTable table;
+        table.rows = 30 + int(random.bounded(20));
+        CoverProblem problem;
+        for (int c = 0; c < 2 * table.rows; ++c) {
+            std::vector<int> rows;
+            RowSet set;
+            for (int k = 0; k < 2 + int(random.bounded(6)); ++k) {
+                const int r = int(random.bounded(table.rows));
+                if (!set.test(r))
+                    rows.push_back(r);
+                set.set(r);
+            }
+            std::sort(rows.begin(), rows.end());
+            table.columns.push_back(rows);
+            table.literals.push_back(1 + int(random.bounded(8)));
+            problem.columns.push_back(set);
+            problem.literals.push_back(table.literals.back());
+            problem.rows |= set;
+        }
+        for (int r = 0; r < table.rows; ++r) // every row in some column
+            if (!problem.rows.test(r)) {
+                table.columns.push_back({r});
+                table.literals.push_back(8);
+                RowSet one;
+                one.set(r);
+                problem.columns.push_back(one);
+                problem.literals.push_back(8);
+                problem.rows |= one;
+            }
+        const CoverSolution exact = SolveMinimumCover(problem, CoverCost{1000, 0}, std::chrono::minutes(1));
+        QVERIFY(exact.proven);
+        const std::vector<int> found = SearchLargeCover(table, 20000, 12345);
+        std::vector<int> count(table.rows, 0);
+        for (int c : found)
+            for (int r : table.columns[c])
+                ++count[r];
+        QVERIFY(std::all_of(count.begin(), count.end(), [](int n) { return n > 0; }));
+        QCOMPARE(int(found.size()), exact.cost.columns);
+        greedyShort += int(SearchLargeCover(table, 0, 12345).size()) > exact.cost.columns;
+    }
+    QVERIFY(greedyShort > 0); // the swaps are what closes the gap
 }
 
 QTEST_APPLESS_MAIN(TestMultiOutput)

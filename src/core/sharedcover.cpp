@@ -5,6 +5,8 @@
 #include "multioutput.h"
 
 #include "cover/cover.h"
+#include "cover/tuning.h"
+#include "sharedsearch.h"
 #include "notation.h"
 
 #include <algorithm>
@@ -176,32 +178,32 @@ std::vector<std::vector<int>> Parts(const Table &t)
     return parts;
 }
 
-// A cover of one part by taking, each step, the column covering most of its
-// rows left (fewer literals among equals); for parts too large for the exact step.
-std::vector<int> GreedyCover(const Table &t, const std::vector<int> &rows)
+// A cover of a part too large for the exact step, by local search.
+std::vector<int> LargePartCover(const Table &t, const std::vector<int> &rows)
 {
-    std::vector<char> open(t.colsOf.size(), 0);
-    for (int r : rows)
-        open[r] = 1;
-    std::vector<int> chosen;
-    for (size_t left = rows.size(); left > 0;) {
-        int best = -1, bestGain = 0;
-        for (size_t c = 0; c < t.rowsOf.size(); ++c) {
-            if (!t.colLive[c])
-                continue;
-            const int gain = t.liveCount(t.rowsOf[c], open);
-            if (gain > bestGain || (gain == bestGain && gain > 0 && t.literals[c] < t.literals[best])) {
-                best = int(c);
-                bestGain = gain;
-            }
-        }
-        chosen.push_back(best);
-        for (int r : t.rowsOf[best])
-            if (open[r]) {
-                open[r] = 0;
-                --left;
-            }
+    std::vector<int> local(t.colsOf.size(), -1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        local[rows[i]] = int(i);
+    LargeCoverTable table;
+    table.rows = int(rows.size());
+    std::vector<int> columnOf;
+    for (size_t c = 0; c < t.rowsOf.size(); ++c) {
+        if (!t.colLive[c])
+            continue;
+        std::vector<int> covered;
+        for (int r : t.rowsOf[c])
+            if (t.rowLive[r] && local[r] >= 0)
+                covered.push_back(local[r]);
+        if (covered.empty())
+            continue;
+        table.columns.push_back(std::move(covered));
+        table.literals.push_back(t.literals[c]);
+        columnOf.push_back(int(c));
     }
+    const LargeCoverTuning tuning;
+    std::vector<int> chosen;
+    for (int j : SearchLargeCover(table, tuning.steps, tuning.seed))
+        chosen.push_back(columnOf[j]);
     return chosen;
 }
 
@@ -209,8 +211,8 @@ std::vector<int> GreedyCover(const Table &t, const std::vector<int> &rows)
 bool SolvePart(const Table &t, const std::vector<int> &rows, const ExactLimits &limits, std::vector<int> *chosen)
 {
     if (rows.size() > size_t(kMaxRows)) {
-        const std::vector<int> greedy = GreedyCover(t, rows);
-        chosen->insert(chosen->end(), greedy.begin(), greedy.end());
+        const std::vector<int> found = LargePartCover(t, rows);
+        chosen->insert(chosen->end(), found.begin(), found.end());
         return false;
     }
     std::vector<int> local(t.colsOf.size(), -1);
@@ -234,8 +236,8 @@ bool SolvePart(const Table &t, const std::vector<int> &rows, const ExactLimits &
     }
     const CoverSolution s = SolveMinimumCover(problem, CoverCost{kMaxRows + 1, 0}, limits.budget, limits.nodes);
     if (!s.found) { // out of time before any cover
-        const std::vector<int> greedy = GreedyCover(t, rows);
-        chosen->insert(chosen->end(), greedy.begin(), greedy.end());
+        const std::vector<int> found = LargePartCover(t, rows);
+        chosen->insert(chosen->end(), found.begin(), found.end());
         return false;
     }
     for (int j : s.columns)

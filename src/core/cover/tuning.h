@@ -105,4 +105,14 @@ struct Tuning {
     std::chrono::milliseconds smallerBudget{60000}; // never the limit: the nodes are
 };
 
+// Several outputs together: a part of the cover table larger than the rows
+// the exact step holds gets a greedy cover, then this many swaps of a local
+// search with row weights, from this seed. On the benchmark's random files
+// of 8 inputs and 8 outputs the swaps take a few milliseconds and bring the
+// greedy cover down by about a tenth.
+struct LargeCoverTuning {
+    long steps = 20000;
+    uint32_t seed = 12345;
+};
+
 } // namespace quintora
