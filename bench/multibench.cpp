@@ -136,6 +136,7 @@ struct Figures {
     double perOutputMs = 0, sharedMs = 0, espressoMs = -1;
     int terms = 0, literals = 0, espressoTerms = -1, espressoLiterals = -1;
     bool proven = false;
+    int verified = -1; // Espresso's -Dverify of the shared cover against the file: 1 equal, 0 not
 };
 std::map<std::string, Figures> g_multi;
 std::vector<std::string> g_order;
@@ -146,8 +147,10 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Espresso's cover of the file: its cube count and literals, and its time.
-void RunEspresso(const QByteArray &pla, Figures &fig)
+// Espresso's cover of the file: its cube count and literals, and its time;
+// and whether Espresso reads our shared cover, written as quintora-cli export
+// --minimal writes it, as the same functions.
+void RunEspresso(const QByteArray &pla, const QByteArray &cover, Figures &fig)
 {
     const QString espresso = QStringLiteral(QUINTORA_ESPRESSO);
     QTemporaryDir dir;
@@ -177,6 +180,15 @@ void RunEspresso(const QByteArray &pla, Figures &fig)
         fig.espressoLiterals = literals;
     }
     fig.espressoMs = Median(times);
+    const QString coverPath = dir.filePath(QStringLiteral("cover.pla"));
+    QFile coverFile(coverPath);
+    if (!coverFile.open(QIODevice::WriteOnly) || coverFile.write(cover) != cover.size())
+        return;
+    coverFile.close();
+    QProcess verify;
+    verify.start(espresso, {QStringLiteral("-Dverify"), path, coverPath});
+    if (verify.waitForFinished(60000))
+        fig.verified = verify.exitStatus() == QProcess::NormalExit && verify.exitCode() == 0 ? 1 : 0;
 }
 
 void BM_MultiOutput(benchmark::State &state, const MultiFile *f)
@@ -193,6 +205,7 @@ void BM_MultiOutput(benchmark::State &state, const MultiFile *f)
     fig.inputs = f->inputs;
     fig.outputs = f->outputs;
     std::vector<double> alone, together;
+    QList<PlaCubeOut> cubes;
     for (auto _ : state) {
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer clock;
@@ -204,13 +217,16 @@ void BM_MultiOutput(benchmark::State &state, const MultiFile *f)
             const SharedCover shared = SolveSharedCover(outputs, f->inputs, t.names);
             together.push_back(double(clock.nsecsElapsed()) / 1e6);
             fig.terms = int(shared.terms.size());
+            cubes.clear();
+            for (const SharedTerm &term : shared.terms)
+                cubes.append({term.pattern, term.outputs});
             fig.literals = shared.literals;
             fig.proven = shared.proven;
         }
     }
     fig.perOutputMs = Median(alone);
     fig.sharedMs = Median(together);
-    RunEspresso(WritePlaTable(t), fig);
+    RunEspresso(WritePlaTable(t), WritePlaCover(t.inputs, t.names, t.outputNames, cubes), fig);
     state.counters["terms"] = fig.terms;
     state.counters["espresso_terms"] = fig.espressoTerms;
     g_multi[f->name] = fig;
@@ -238,8 +254,8 @@ void PrintMultiOutputSummary()
     std::printf("\nseveral outputs (ms, median of %d runs): each output alone (sum and product), all together (the "
                 "shared cover), against Espresso's default run on the same PLA file\n",
                 kRuns);
-    std::printf("%-28s %3s %3s | %9s %9s %9s | %5s %5s %6s | %5s %5s %9s | %s\n", "file", "in", "out", "alone",
-                "shared", "total", "terms", "lits", "proven", "esp.t", "esp.l", "esp. ms", "vs Espresso");
+    std::printf("%-28s %3s %3s | %9s %9s %9s | %5s %5s %6s | %5s %5s %9s | %-13s %s\n", "file", "in", "out", "alone",
+                "shared", "total", "terms", "lits", "proven", "esp.t", "esp.l", "esp. ms", "vs Espresso", "verified");
     int worse = 0, compared = 0;
     for (const std::string &name : g_order) {
         const Figures &f = g_multi[name];
@@ -251,9 +267,15 @@ void PrintMultiOutputSummary()
             verdict = better ? "fewer" : same ? "same" : f.terms > f.espressoTerms ? "MORE TERMS" : "more literals";
             worse += f.terms > f.espressoTerms;
         }
-        std::printf("%-28s %3d %3d | %9.2f %9.2f %9.2f | %5d %5d %6s | %5d %5d %9.2f | %s\n", name.c_str(), f.inputs,
-                    f.outputs, f.perOutputMs, f.sharedMs, f.perOutputMs + f.sharedMs, f.terms, f.literals,
-                    f.proven ? "yes" : "no", f.espressoTerms, f.espressoLiterals, f.espressoMs, verdict.c_str());
+        std::printf("%-28s %3d %3d | %9.2f %9.2f %9.2f | %5d %5d %6s | %5d %5d %9.2f | %-13s %s\n", name.c_str(),
+                    f.inputs, f.outputs, f.perOutputMs, f.sharedMs, f.perOutputMs + f.sharedMs, f.terms, f.literals,
+                    f.proven ? "yes" : "no", f.espressoTerms, f.espressoLiterals, f.espressoMs, verdict.c_str(),
+                    f.verified < 0 ? "-" : f.verified ? "yes" : "NO");
     }
-    std::printf("files with more shared terms than Espresso: %d of %d compared\n", worse, compared);
+    int unverified = 0;
+    for (const auto &[name, f] : g_multi)
+        unverified += f.verified == 0;
+    std::printf("files with more shared terms than Espresso: %d of %d compared; shared covers Espresso does not "
+                "read as the file's functions: %d\n",
+                worse, compared, unverified);
 }
