@@ -99,6 +99,11 @@ void TForm1::ShowLock(bool locked)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{udUno, rbPon0, rbPon1, rbPonX})
         w->setEnabled(!locked);
+    // Which padlock is shown does not always tell the lock (the mouse
+    // picture locks behind the open one): a screen reader is told the state.
+    const QString state = locked ? QStringLiteral(" (tabla bloqueada)") : QStringLiteral(" (tabla desbloqueada)");
+    Lock->setAccessibleName(QStringLiteral("Desbloquear") + state);
+    Unlock->setAccessibleName(QStringLiteral("Bloquear") + state);
 }
 
 QList<int> TForm1::SelectedRows(StringGrid *grid) const

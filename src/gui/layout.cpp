@@ -176,7 +176,19 @@ void TForm1::SetUpStatusBar()
 {
     sBarBaja = new StatusBar(this);
     sBarBaja->setGeometry(0, 637, 937, 19);
-    sBarBaja->SetPanels({
+    ShowSource(QString());
+    pBar = new QProgressBar(this);
+    pBar->setGeometry(512, 616, 150, 17);
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    pBar->setTextVisible(false);
+}
+
+// Which output of which file the window shows, in a panel of its own after
+// the progress bar's (shortened for it); none for a function of its own.
+void TForm1::ShowSource(const QString &text)
+{
+    QList<StatusBar::Panel> panels{
         {QString::fromUtf8("Número de 1's:"), 85, Qt::AlignLeft},
         {QString(), 30, Qt::AlignHCenter},
         {QString::fromUtf8("Número de X's:"), 85, Qt::AlignLeft},
@@ -185,12 +197,16 @@ void TForm1::SetUpStatusBar()
         {QString(), 30, Qt::AlignHCenter},
         {QString::fromUtf8("Cálculos %"), 65, Qt::AlignLeft},
         {QString(), 50, Qt::AlignLeft},
-    });
-    pBar = new QProgressBar(this);
-    pBar->setGeometry(512, 616, 150, 17);
-    pBar->setRange(0, 100);
-    pBar->setValue(0);
-    pBar->setTextVisible(false);
+    };
+    for (int i = kPanelOnes; i < kPanelProgress; i += 2)
+        panels[i].text = sBarBaja->PanelText(i);
+    if (!text.isEmpty()) {
+        panels.last().width = 170;
+        panels.append({text, 50, Qt::AlignLeft});
+    }
+    sBarBaja->SetPanels(panels);
+    sBarBaja->SetOwnerDrawn(kPanelProgress, true);
+    sBarBaja->setAccessibleDescription(text);
 }
 
 void TForm1::sBarBajaDrawPanel(int panel, const QRect &rect)

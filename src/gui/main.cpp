@@ -31,16 +31,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     SetUpBody();
     SetUpStatusBar();
 
-    // Tab order: the spinner and radio buttons, then the body.
-    setTabOrder(udUno, rbPon0);
-    setTabOrder(rbPon0, rbPon1);
-    setTabOrder(rbPon1, rbPonX);
-    setTabOrder(rbPonX, sgVerdad);
-    setTabOrder(sgVerdad, sgKarna);
-    setTabOrder(sgKarna, tvSolu);
-
     ConnectEvents();
+    SetUpKeys();
     ConnectDocument();
+    ShowLock(Doc->Locked());
     FormCreate();
 }
 
@@ -121,9 +115,11 @@ void TForm1::FormShow()
     lblVersion->setText(QStringLiteral("v." QUINTORA_VERSION));
     lblVersion->adjustSize();
     BuildTables();
-    // The start-up selections: the index cell of row 1, the map's first cell.
-    sgVerdad->SetCurrentCell(0, 1);
+    // The start-up selections: the value cell of row 0, where typing writes
+    // at once, and the map's first cell.
+    sgVerdad->SetCurrentCell(Doc->NumVar() + 1, 1);
     sgKarna->SetCurrentCell(1, 1);
+    sgVerdad->setFocus(Qt::OtherFocusReason);
     Doc->SetDataChanged(true);
 }
 
@@ -195,6 +191,8 @@ void TForm1::udUnoClick()
     // The same count again also starts over with every row empty.
     if (!Doc->SetCount(udUno->Position()))
         udUno->SetPosition(Doc->NumVar());
+    else
+        ShowSource(QString()); // no longer a file's output
 }
 
 void TForm1::sbBorrarClick()
@@ -264,7 +262,7 @@ void TForm1::sbPrintClick()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (DropsInput(event))
+    if (DropsInput(event) || KeyFilter(watched, event))
         return true;
     if (watched == tvSolu->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)

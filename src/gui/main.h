@@ -10,6 +10,8 @@
 #include "style.h"
 
 #include <QColor>
+#include <QFocusFrame>
+#include <QKeySequence>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -113,6 +115,9 @@ private:
     void SetUpBody();
     void SetUpStatusBar();
     void ConnectEvents();
+    void SetUpKeys();
+    bool KeyFilter(QObject *watched, QEvent *event);
+    static QString KeyText(const QKeySequence &key);
     void PlaceTag1();
     // The views of the document: they follow its signals, and nothing else
     // writes a value into a grid.
@@ -121,6 +126,7 @@ private:
     void ShowCount(int n);
     void ShowLock(bool locked);
     void ShowSolved();
+    void ShowSource(const QString &text);
     // Abrir: asks before unsaved work is lost, then reads the file chosen.
     void OpenFile();
     // Guardar: true when the file was written.
@@ -147,6 +153,8 @@ private:
     bool m_solving = false;
     bool m_closeAfterSolve = false; // the window was asked to close mid-solve
     bool m_shown = false;
+    QList<QWidget *> m_pressables; // the picture buttons the keyboard presses
+    QFocusFrame *m_focusFrame = nullptr;
 };
 
 } // namespace quintora
