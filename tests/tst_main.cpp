@@ -101,6 +101,7 @@ private slots:
     void startFocusTakesTyping_data();
     void startFocusTakesTyping();
     void padlocksTellTheLock();
+    void notationIsExplained();
     void qtTextsAreSpanish();
 
     void paintTruthTable_data();
@@ -1123,6 +1124,25 @@ void TestMain::padlocksTellTheLock()
     QTest::mouseClick(form->Image1, Qt::LeftButton);
     QVERIFY(form->Doc->Locked() && form->Unlock->isVisible());
     QCOMPARE(name(form->Unlock), QStringLiteral("Bloquear (tabla bloqueada)"));
+}
+
+// The tree's tool tip and the about dialog say what "|a" means; the about
+// dialog's line lies inside it, below what was there.
+void TestMain::notationIsExplained()
+{
+    const QString meaning = QStringLiteral("|a significa a negada");
+    QVERIFY2(form->tvSolu->toolTip().contains(meaning), qPrintable(form->tvSolu->toolTip()));
+    TAboutBox *about = form->AboutBox;
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QLabel *line = nullptr;
+    for (QLabel *label : about->findChildren<QLabel *>())
+        if (label->text().contains(meaning))
+            line = label;
+    QVERIFY(line && line->isVisible());
+    QVERIFY(about->rect().contains(line->geometry()));
+    QVERIFY(line->y() >= about->BitBtn1->geometry().bottom());
+    about->hide();
 }
 
 // Qt's own dialogs and buttons speak Spanish whatever the machine's locale.

@@ -75,6 +75,8 @@ void TForm1::SetUpKeys()
         m_focusFrame->setWidget(m_pressables.contains(now) ? now : nullptr);
     });
 
+    SetUpCopy();
+
     // The term or branch made current with the keys lights as a click does.
     connect(tvSolu, &QTreeWidget::currentItemChanged, this, [this] {
         if (tvSolu->hasFocus())

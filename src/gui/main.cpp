@@ -62,6 +62,7 @@ void TForm1::ConnectEvents()
     sgVerdad->SetMouseDown([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgVerdadMouseDown(b, p); });
     sgVerdad->SetMouseUp([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgVerdadMouseUp(b, p); });
     sgKarna->SetMouseUp([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgKarnaMouseUp(b, p); });
+    sgKarna->SetDrawOverlay([this](StringGrid *, QPainter &p) { DrawLoops(p); });
     sBarBaja->SetDrawPanel([this](int panel, const QRect &rect) { sBarBajaDrawPanel(panel, rect); });
     sgVerdad->SetKeyPress([this](StringGrid *grid, QKeyEvent *event) { return EditKey(grid, event); });
     sgKarna->SetKeyPress([this](StringGrid *grid, QKeyEvent *event) { return EditKey(grid, event); });

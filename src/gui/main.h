@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
+#include <QPen>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QToolButton>
@@ -77,6 +78,9 @@ public:
     // The first node, in tree order, whose caption equals `caption` when the
     // letters a to z of both are put in upper case.
     static QTreeWidgetItem *FindSolutionNode(QTreeWidget *tree, const QString &caption, bool makeVisible);
+    // The pen of the k-th loop of a branch drawn whole, and its colour's name.
+    static QPen LoopPen(int k);
+    static QString LoopColourName(int k);
 
     // Handlers.
     void FormCreate();
@@ -140,6 +144,19 @@ private:
     void ShowSolutions(const SolvedFunction &solved);
     void FitSolutionsColumn();
     void LightTerm();
+    void SetUpCopy();
+    void CopyFormula(bool latex);
+    // The loops of a whole branch, their legend and the cells' descriptions.
+    static QIcon LoopIcon(int k);
+    void DrawLoops(QPainter &painter);
+    bool TintRow(QPainter &painter, const QRect &rect, int m, QColor background);
+    void ShowLoopLegend();
+    void DescribeLitCells();
+    // A branch item's data: true for a branch of sums.
+    static constexpr int kSumsRole = Qt::UserRole + 1;
+    QTreeWidgetItem *m_loopBranch = nullptr;   // the branch whose loops are drawn
+    QTreeWidgetItem *m_legendBranch = nullptr; // the branch whose terms show their colours
+    QString m_litCaption;                      // the term lit alone
     void Solve();
     // The truth table's value cell text of row m: "  1", or empty.
     QString ValueText(int m) const;
