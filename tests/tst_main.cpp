@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -102,6 +103,8 @@ private slots:
     void startFocusTakesTyping();
     void padlocksTellTheLock();
     void notationIsExplained();
+    void fitsAnyScreen_data();
+    void fitsAnyScreen();
     void qtTextsAreSpanish();
 
     void paintTruthTable_data();
@@ -1143,6 +1146,63 @@ void TestMain::notationIsExplained()
     QVERIFY(about->rect().contains(line->geometry()));
     QVERIFY(line->y() >= about->BitBtn1->geometry().bottom());
     about->hide();
+}
+
+// A screen smaller than the window (a small laptop, or scaling): the
+// window fits its free area and the content scrolls, Tab bringing each
+// control into sight; on a screen large enough it is as it always was,
+// pixel for pixel.
+void TestMain::fitsAnyScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1366x768 at 150 %") << QRect(0, 0, 911, 512);
+    QTest::newRow("1366x768 at 125 %, a panel on top") << QRect(0, 24, 1093, 590);
+    QTest::newRow("narrow only") << QRect(0, 0, 800, 1000);
+}
+
+void TestMain::fitsAnyScreen()
+{
+    QFETCH(QRect, area);
+    // Shown on the platform's own screen, the window took its free area,
+    // less its frame.
+    const QSize frame = form->frameGeometry().size() - form->size();
+    const QRect screen = form->screen()->availableGeometry();
+    QCOMPARE(form->size(), QSize(std::min(937, screen.width() - frame.width()), std::min(656, screen.height() - frame.height())));
+
+    form->FitToScreen(QRect(0, 0, 1920, 1080));
+    QCOMPARE(form->size(), QSize(937, 656));
+    auto *scroll = form->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() && !scroll->verticalScrollBar()->isVisible());
+    const QImage whole = form->grab().toImage();
+
+    form->FitToScreen(area);
+    QCOMPARE(form->size(), QSize(std::min(937, area.width() - frame.width()), std::min(656, area.height() - frame.height())));
+    QVERIFY(area.contains(form->frameGeometry()));
+    // Every control can be brought into sight: Bloqueo by Tab, the status
+    // bar and the solutions by scrolling.
+    auto inSight = [&](QWidget *w) {
+        const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form->Unlock; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Unlock);
+    QVERIFY(inSight(form->Unlock));
+    scroll->ensureWidgetVisible(form->sBarBaja, 0, 0);
+    const QRect terms = form->sBarBaja->PanelRect(TForm1::kPanelTerms);
+    QVERIFY(scroll->viewport()->rect().contains(
+        QRect(form->sBarBaja->mapTo(scroll->viewport(), terms.topLeft()), terms.size())));
+    scroll->ensureWidgetVisible(form->tvSolu, 0, 0);
+    QVERIFY(form->tvSolu->mapTo(scroll->viewport(), QPoint(form->tvSolu->width() - 1, 0)).x() < scroll->viewport()->width());
+
+    form->sgVerdad->setFocus(); // where it was for the first picture
+    form->FitToScreen(QRect(0, 0, 1366, 768));
+    QCOMPARE(form->size(), QSize(937, 656));
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() && !scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(form->grab().toImage(), whole);
 }
 
 // Qt's own dialogs and buttons speak Spanish whatever the machine's locale.

@@ -27,6 +27,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setFont(LayoutFont(QStringLiteral("MS Sans Serif"), 11));
     Doc = new FunctionDocument(this);
 
+    SetUpScroll();
     SetUpTopPanel();
     SetUpBody();
     SetUpStatusBar();
@@ -95,16 +96,20 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        FollowScreen();
     }
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
     FormResize();
 }
 
-void TForm1::FormResize() { SetUp->setFixedWidth(frameGeometry().width() - 5); }
+// The top panel reaches as far as the window's frame would at full size,
+// however small the window is shrunk.
+void TForm1::FormResize() { SetUp->setFixedWidth(frameGeometry().width() - width() + kBodySize.width() - 5); }
 
 void TForm1::FormShow()
 {

@@ -18,6 +18,7 @@
 #include <QPen>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -49,6 +50,14 @@ public:
     // Search nodes the exact step may take, when positive; tests set a few
     // to see a result that stops short of its proof.
     long ExactNodeLimit = 0;
+
+    // Every control sits on the body, at its fixed size; the window shows it
+    // whole, or scrolls it on a screen too small for it.
+    static constexpr QSize kBodySize{937, 656};
+    QWidget *Body = nullptr;
+    // Shrinks the window to the free area of a screen smaller than it, and
+    // gives it back its whole size on one large enough.
+    void FitToScreen(const QRect &available);
 
     // Controls, as the layout names them.
     QFrame *SetUp;
@@ -120,6 +129,10 @@ private:
     void SetUpStatusBar();
     void ConnectEvents();
     void SetUpKeys();
+    void SetUpScroll();
+    void FollowScreen();
+    void RefitToScreen();
+    QScrollArea *m_scroll = nullptr;
     bool KeyFilter(QObject *watched, QEvent *event);
     static QString KeyText(const QKeySequence &key);
     void PlaceTag1();
