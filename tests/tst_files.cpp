@@ -66,6 +66,8 @@ private slots:
     void failedSyncKeepsTheOldFile();
     void fileDialogsKeepNoSettings();
     void plaFiles();
+    void fileOnTheCommandLine_data();
+    void fileOnTheCommandLine();
     void multiOutputPla_data();
     void multiOutputPla();
     void roundTrip();
@@ -441,6 +443,48 @@ void TestFiles::multiOutputPla()
     Open(out);
     QCOMPARE(Values(*f).replace(QLatin1Char('_'), QLatin1Char('0')), expected);
     QCOMPARE(f->sBarBaja->PanelText(8), QString());
+}
+
+// `quintora FILE`: the file opens at start as Abrir would open it, with
+// its messages; no argument leaves the empty table.
+void TestFiles::fileOnTheCommandLine_data()
+{
+    QTest::addColumn<QString>("argument"); // %1: the folder
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("messageCount");
+
+    QTest::newRow("none") << QString() << "________________" << 0;
+    // A data file reads its empty rows as 0.
+    QTest::newRow("a data file") << "%1/start.qmt" << "1X00" << 1;
+    QTest::newRow("a file URL") << "file://%1/start.qmt" << "1X00" << 1;
+    QTest::newRow("a PLA file") << "%1/start.pla" << "10000001" << 0;
+    QTest::newRow("missing") << "%1/nothing.qmt" << "________________" << 1;
+}
+
+void TestFiles::fileOnTheCommandLine()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, values);
+    QFETCH(int, messageCount);
+    {
+        QFile pla(dir.filePath(QStringLiteral("start.pla")));
+        QVERIFY(pla.open(QIODevice::WriteOnly));
+        pla.write(".i 3\n.o 1\n000 1\n111 1\n.e\n");
+    }
+    SetCount(*f, 3);
+    SetValues(*f, QStringLiteral("1X0_1X0_"));
+    Save(dir.filePath(QStringLiteral("start.qmt")));
+    auto fresh = std::make_unique<TForm1>();
+    f.swap(fresh);
+    fresh.reset();
+    f->show();
+    messages.clear();
+    f->OpenArguments(argument.isEmpty() ? QStringList() : QStringList{argument.arg(dir.path())});
+    QCOMPARE(messages.size(), messageCount);
+    if (argument.endsWith(QLatin1String("start.qmt")))
+        QVERIFY(messages[0].startsWith(kFileDateMessage));
+    QCOMPARE(Values(*f), values.size() == 4 ? values + values : values);
+    QVERIFY(f->Doc->IsClean());
 }
 
 void TestFiles::plaFiles()

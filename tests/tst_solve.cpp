@@ -132,6 +132,7 @@ private slots:
     void unprovenMinimumIsMarked();
     void inputDuringSolveIsDropped();
     void keysMoveTheLight();
+    void allEmptyFillsBothGrids();
     void branchDrawsEveryLoop_data();
     void branchDrawsEveryLoop();
     void copyFormula_data();
@@ -552,6 +553,20 @@ void TestSolve::closeDuringSolveWaitsForIt()
     QCOMPARE(f->tvSolu->topLevelItemCount(), 4);
     QTRY_VERIFY(!f->isVisible());
     QCOMPARE(asked, 1);
+}
+
+// F5 on a table left all empty: every row reads 0 in both grids alike.
+void TestSolve::allEmptyFillsBothGrids()
+{
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QCOMPARE(messages, QStringList{QString::fromUtf8("No hay ningún 1 y la solución sería 0.")});
+    for (int m = 0; m < 16; ++m) {
+        QCOMPARE(f->sgVerdad->Cell(5, m + 1), QStringLiteral("  0"));
+        const MapCell cell = MapCellOfIndex(m, 4);
+        QCOMPARE(f->sgKarna->Cell(cell.column, cell.row), QStringLiteral("0"));
+    }
 }
 
 // Keys in the tree: the term made current lights its cells as a click

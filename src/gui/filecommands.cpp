@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 namespace quintora {
 
@@ -48,8 +49,25 @@ void TForm1::OpenFile()
     if (!ConfirmDiscard())
         return;
     const QString path = prompts::OpenFileName(this, QStringLiteral("Abrir datos..."), kFileFilters, QStringLiteral("qmt"));
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        OpenPath(path);
+}
+
+// The file named on the command line (a path, or a file: URL as some file
+// managers give it), opened as Abrir opens it.
+void TForm1::OpenArguments(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first().isEmpty())
         return;
+    const QString &argument = arguments.first();
+    const QUrl url(argument);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+    if (ConfirmDiscard())
+        OpenPath(path);
+}
+
+void TForm1::OpenPath(const QString &path)
+{
     // Every output of a PLA file is read; the window edits the one chosen.
     PlaTable all;
     const LoadResult loaded = LoadFunctionFile(path, &all);

@@ -106,6 +106,9 @@ public:
     void sbBorrarClick();
     void udUnoClick();
     void Image4Click();
+    // `quintora FILE`: the arguments after the program's name; the first
+    // names a file to open as Abrir would.
+    void OpenArguments(const QStringList &arguments);
     void sbHazloClick();
     void sbAbrirClick();
     void sbSalvarClick();
@@ -146,6 +149,7 @@ private:
     void ShowSource(const QString &text);
     // Abrir: asks before unsaved work is lost, then reads the file chosen.
     void OpenFile();
+    void OpenPath(const QString &path);
     // Guardar: true when the file was written.
     bool Save();
     // Asks before unsaved work would be lost; false when the user stops.
