@@ -27,6 +27,8 @@ private slots:
     void everyKeyRunsItsCommand();
     void tabReachesEveryButton();
     void toolTipsNameTheKeys();
+    void tabIntoAGridLandsOnAValue_data();
+    void tabIntoAGridLandsOnAValue();
 
 private:
     std::unique_ptr<TForm1> f;
@@ -263,6 +265,48 @@ void TestWiring::toolTipsNameTheKeys()
         {"Unlock", "Bloquear (Ctrl+L)"},        {"Lock", "Desbloquear (Ctrl+L)"}};
     for (const auto &[object, tip] : tips)
         QCOMPARE(f->findChild<QWidget *>(QString::fromLatin1(object))->toolTip(), tip);
+}
+
+// Tab or Shift+Tab into either grid lands on a value cell, whatever header
+// or index cell was current before; a click leaves the current cell alone.
+void TestWiring::tabIntoAGridLandsOnAValue_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QPoint>("before");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QPoint>("after");
+
+    QTest::newRow("truth table, index of row 6") << "sgVerdad" << QPoint(0, 7) << false << QPoint(5, 7);
+    QTest::newRow("truth table, a bit of row 3") << "sgVerdad" << QPoint(2, 4) << true << QPoint(5, 4);
+    QTest::newRow("truth table, its header") << "sgVerdad" << QPoint(3, 0) << false << QPoint(5, 1);
+    QTest::newRow("map, its corner") << "sgKarna" << QPoint(0, 0) << false << QPoint(1, 1);
+    QTest::newRow("map, a row header") << "sgKarna" << QPoint(0, 3) << true << QPoint(1, 1);
+    QTest::newRow("map, a value stays") << "sgKarna" << QPoint(3, 2) << false << QPoint(3, 2);
+}
+
+void TestWiring::tabIntoAGridLandsOnAValue()
+{
+    QFETCH(QString, grid);
+    QFETCH(QPoint, before);
+    QFETCH(bool, backwards);
+    QFETCH(QPoint, after);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto *target = f->findChild<StringGrid *>(grid);
+    QVERIFY(target);
+    target->SetCurrentCell(before.x(), before.y());
+    // Start next to the grid in the tab chain and step into it.
+    QWidget *from = target == f->sgVerdad ? (backwards ? static_cast<QWidget *>(f->sgKarna) : f->Unlock)
+                                          : (backwards ? static_cast<QWidget *>(f->tvSolu) : f->sgVerdad);
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(target));
+    QCOMPARE(target->CurrentCell(), after);
+    // Typing then writes there.
+    QTest::keyClick(target, Qt::Key_0);
+    const int m = target == f->sgVerdad ? after.y() - 1
+                                        : IndexOfMapCell(target->Cell(0, after.y()), target->Cell(after.x(), 0));
+    QCOMPARE(f->Doc->Value(m), QLatin1Char('0'));
 }
 
 QTEST_MAIN(TestWiring)
