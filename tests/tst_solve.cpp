@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <array>
+#include <cmath>
 
 using namespace quintora;
 using namespace quintora::testing;
@@ -135,6 +137,8 @@ private slots:
     void allEmptyFillsBothGrids();
     void branchDrawsEveryLoop_data();
     void branchDrawsEveryLoop();
+    void loopColoursStayApart_data();
+    void loopColoursStayApart();
     void copyFormula_data();
     void copyFormula();
     void litCellsAreDescribed();
@@ -709,6 +713,55 @@ void TestSolve::branchDrawsEveryLoop()
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             QVERIFY(after.pixelColor(x, y) != TForm1::LoopPen(0).color());
+}
+
+// The loops' colours stay apart for readers with each common kind of colour
+// blindness (Machado, Oliveira and Fernandes' simulation at full severity,
+// colour difference in CIELAB), and each stands out from the map's grey in
+// colour and in luminance.
+void TestSolve::loopColoursStayApart_data()
+{
+    QTest::addColumn<QList<double>>("matrix"); // row-major, on linear RGB
+    QTest::newRow("normal vision") << QList<double>{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    QTest::newRow("protanopia") << QList<double>{0.152286, 1.052583, -0.204868, 0.114503, 0.786281,
+                                                 0.099216, -0.003882, -0.048116, 1.051998};
+    QTest::newRow("deuteranopia") << QList<double>{0.367322, 0.860646, -0.227968, 0.280085, 0.672501,
+                                                   0.047413, -0.011820, 0.042940, 0.968881};
+    QTest::newRow("tritanopia") << QList<double>{1.255528, -0.076749, -0.178779, -0.078411, 0.930809,
+                                                 0.147602, 0.004733, 0.691367, 0.303900};
+}
+
+void TestSolve::loopColoursStayApart()
+{
+    QFETCH(QList<double>, matrix);
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto lab = [&](QColor colour) {
+        const double in[3] = {linear(colour.redF()), linear(colour.greenF()), linear(colour.blueF())};
+        double rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = std::clamp(matrix[3 * i] * in[0] + matrix[3 * i + 1] * in[1] + matrix[3 * i + 2] * in[2], 0.0, 1.0);
+        const double x = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047;
+        const double y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2];
+        const double z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        return std::array<double, 4>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)), y};
+    };
+    const int colours = 7; // then the same colours again, dashed
+    QCOMPARE(TForm1::LoopPen(colours).color(), TForm1::LoopPen(0).color());
+    QVERIFY(TForm1::LoopPen(colours).style() != TForm1::LoopPen(0).style());
+    const auto grey = lab(kMapGrey);
+    for (int i = 0; i < colours; ++i) {
+        const auto a = lab(TForm1::LoopPen(i).color());
+        QVERIFY2(std::hypot(a[0] - grey[0], a[1] - grey[1], a[2] - grey[2]) >= 30, qPrintable(TForm1::LoopColourName(i)));
+        // Luminance contrast with the grey map, as WCAG measures it.
+        QVERIFY2((grey[3] + 0.05) / (a[3] + 0.05) >= 1.75, qPrintable(TForm1::LoopColourName(i)));
+        for (int j = i + 1; j < colours; ++j) {
+            const auto b = lab(TForm1::LoopPen(j).color());
+            const double difference = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+            QVERIFY2(difference >= 15, qPrintable(QStringLiteral("%1 and %2: %3").arg(TForm1::LoopColourName(i),
+                                                                                        TForm1::LoopColourName(j)).arg(difference)));
+        }
+    }
 }
 
 // Ctrl+C on any item of a branch copies the branch as one formula; the
