@@ -1,6 +1,6 @@
 // The main window: the handlers of its commands, each delegating to the file
-// of its job (layout, grid views, solutions, solving, files, keys); the
-// function itself lives in the document the window views.
+// of its job (layout, grid views, solutions, loops, solving, files, keys,
+// screen fit); the function itself lives in the document the window views.
 #pragma once
 
 #include "controls.h"
@@ -11,9 +11,9 @@
 
 #include <QColor>
 #include <QFocusFrame>
-#include <QKeySequence>
 #include <QFrame>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPen>
 #include <QProgressBar>
@@ -131,13 +131,14 @@ private:
     void SetUpBody();
     void SetUpStatusBar();
     void ConnectEvents();
+    // The commands' keys, the tab chain and the focus frame.
     void SetUpKeys();
+    // Return on a button or the tree, and Tab into a grid; true when taken.
+    bool KeyFilter(QObject *watched, QEvent *event);
+    static QString KeyText(const QKeySequence &key);
     void SetUpScroll();
     void FollowScreen();
     void RefitToScreen();
-    QScrollArea *m_scroll = nullptr;
-    bool KeyFilter(QObject *watched, QEvent *event);
-    static QString KeyText(const QKeySequence &key);
     void PlaceTag1();
     // The views of the document: they follow its signals, and nothing else
     // writes a value into a grid.
@@ -147,7 +148,8 @@ private:
     void ShowLock(bool locked);
     void ShowSolved();
     void ShowSource(const QString &text);
-    // Abrir: asks before unsaved work is lost, then reads the file chosen.
+    // Abrir: asks before unsaved work is lost, then reads the file chosen;
+    // of a PLA file of several outputs, the one the user picks.
     void OpenFile();
     void OpenPath(const QString &path);
     // Guardar: true when the file was written.
@@ -171,9 +173,6 @@ private:
     void DescribeLitCells();
     // A branch item's data: true for a branch of sums.
     static constexpr int kSumsRole = Qt::UserRole + 1;
-    QTreeWidgetItem *m_loopBranch = nullptr;   // the branch whose loops are drawn
-    QTreeWidgetItem *m_legendBranch = nullptr; // the branch whose terms show their colours
-    QString m_litCaption;                      // the term lit alone
     void Solve();
     // The truth table's value cell text of row m: "  1", or empty.
     QString ValueText(int m) const;
@@ -189,6 +188,10 @@ private:
     bool m_shown = false;
     QList<QWidget *> m_pressables; // the picture buttons the keyboard presses
     QFocusFrame *m_focusFrame = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QTreeWidgetItem *m_loopBranch = nullptr;   // the branch whose loops are drawn
+    QTreeWidgetItem *m_legendBranch = nullptr; // the branch whose terms show their colours
+    QString m_litCaption;                      // the term lit alone
 };
 
 } // namespace quintora
