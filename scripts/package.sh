@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the Release build, checks it with lintian
-# (no errors allowed), validates the AppStream metadata and the desktop entry,
-# unpacks it into a scratch root and solves a sample file with the unpacked
-# quintora-cli.
+# (no errors allowed), validates the AppStream metadata, the desktop entry and
+# the MIME types it names, unpacks it into a scratch root and solves a sample
+# file with the unpacked quintora-cli.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -23,4 +23,7 @@ out=$("$root/usr/bin/quintora-cli" solve "$root/sample.qmt" --seed 1)
 grep -qx 'Karnaugh' <<<"$out" || { echo "the unpacked quintora-cli did not solve"; exit 1; }
 test -f "$root/usr/share/man/man1/quintora-cli.1.gz"
 test -f "$root/usr/share/metainfo/org.example.Quintora.metainfo.xml"
+# The file types the desktop entry names are registered, and well formed.
+xmllint --noout "$root/usr/share/mime/packages/quintora.xml"
+grep -q '^MimeType=application/x-quintora-qmt;text/x-pla;$' "$root/usr/share/applications/quintora.desktop"
 echo "package ok: $deb"

@@ -1,4 +1,5 @@
-// The program's entry: creates the windows and runs the event loop.
+// The program's entry: creates the windows, opens the file named on the
+// command line, and runs the event loop.
 #include "about.h"
 #include "main.h"
 #include "nomvar.h"
@@ -18,5 +19,9 @@ int main(int argc, char *argv[])
     quintora::TfrmReport frmReport(&Form1);
     Form1.frmReport = &frmReport;
     Form1.show();
+    // A file given on the command line opens once the window is up, so its
+    // messages have the window to stand over.
+    const QStringList arguments = app.arguments().mid(1);
+    QMetaObject::invokeMethod(&Form1, [&Form1, arguments] { Form1.OpenArguments(arguments); }, Qt::QueuedConnection);
     return app.exec();
 }

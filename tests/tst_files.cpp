@@ -5,6 +5,7 @@
 #include "prompts.h"
 #include "window_helpers.h"
 #include "storage.h"
+#include "pla.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +66,10 @@ private slots:
     void failedSyncKeepsTheOldFile();
     void fileDialogsKeepNoSettings();
     void plaFiles();
+    void fileOnTheCommandLine_data();
+    void fileOnTheCommandLine();
+    void multiOutputPla_data();
+    void multiOutputPla();
     void roundTrip();
     void namesCommand();
 
@@ -221,6 +226,11 @@ void TestFiles::refusedFilesChangeNothing_data()
     // Not a file at all: refused before it is opened, so nothing can block.
     QTest::newRow("FIFO") << QByteArray("fifo") << QStringLiteral("no es un fichero normal");
     QTest::newRow("folder") << QByteArray("folder") << QStringLiteral("es una carpeta");
+    // PLA files the window cannot edit, with or without several outputs.
+    const QString fewInputs = PlaRefused(
+        QString::fromUtf8("tiene 2 entradas; la ventana admite de 3 a 8 (quintora-cli resuelve la función)"));
+    QTest::newRow("PLA of 2 inputs") << QByteArray(".i 2\n.o 1\n11 1\n.e\n") << fewInputs;
+    QTest::newRow("PLA of 2 inputs, 3 outputs") << QByteArray(".i 2\n.o 3\n11 101\n.e\n") << fewInputs;
 }
 
 void TestFiles::refusedFilesChangeNothing()
@@ -230,7 +240,8 @@ void TestFiles::refusedFilesChangeNothing()
     SetValues(*f, QStringLiteral("1X0_1X0_1X0_1X0_"));
     SetName(*f, 2, QStringLiteral("q"));
     f->Doc->SetDataChanged(false);
-    QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral(".qmt"));
+    QString path = dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                + (content.startsWith(".i") ? QStringLiteral(".pla") : QStringLiteral(".qmt")));
     if (content == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
     } else if (content == "folder") {
@@ -369,6 +380,113 @@ void TestFiles::fileDialogsKeepNoSettings()
 
 // Abrir and Guardar speak PLA too, by the file's extension; a bad PLA is
 // refused with what is wrong and changes nothing.
+// A PLA file of three outputs: the window asks which to open, in a list
+// naming each; the one chosen is shown and saved, and the status bar says
+// which it is. Cancelar leaves the function before it as it was.
+void TestFiles::multiOutputPla_data()
+{
+    QTest::addColumn<int>("choice"); // -1: Cancelar
+    QTest::newRow("the second") << 1;
+    QTest::newRow("the third") << 2;
+    QTest::newRow("Cancelar") << -1;
+}
+
+void TestFiles::multiOutputPla()
+{
+    QFETCH(int, choice);
+    const QString pla = dir.filePath(QStringLiteral("three.pla"));
+    {
+        QFile file(pla);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // p = a·b, q = |c, r = a xor c, with a don't care of q at 000.
+        file.write(".i 3\n.o 3\n.ob p q r\n.type fd\n11- 100\n--0 010\n1-0 001\n0-1 001\n000 0-0\n.e\n");
+    }
+    SetCount(*f, 4);
+    SetValues(*f, QStringLiteral("1X0_1X0_1X0_1X0_"));
+    f->Doc->SetClean();
+    QStringList offered;
+    QString label;
+    answers.chooseItem = [&](const QString &text, const QStringList &items) {
+        label = text;
+        offered = items;
+        return choice;
+    };
+    Open(pla);
+    answers.chooseItem = {};
+    QCOMPARE(offered, QStringList({"p (salida 1 de 3)", "q (salida 2 de 3)", "r (salida 3 de 3)"}));
+    QVERIFY2(label.contains(QStringLiteral("3 salidas")), qPrintable(label));
+    QCOMPARE(messages, QStringList{QStringLiteral("[open] Abrir datos...")});
+    if (choice < 0) {
+        QCOMPARE(f->Doc->NumVar(), 4);
+        QCOMPARE(Values(*f), QStringLiteral("1X0_1X0_1X0_1X0_"));
+        QVERIFY(f->Doc->IsClean());
+        QCOMPARE(f->sBarBaja->PanelText(8), QString());
+        return;
+    }
+    // q: 1 where c is 0, a don't care at 000 as the file says; r: a xor c.
+    const QString expected = choice == 1 ? QStringLiteral("X0101010") : QStringLiteral("01011010");
+    QCOMPARE(f->Doc->NumVar(), 3);
+    QCOMPARE(Values(*f).replace(QLatin1Char('_'), QLatin1Char('0')), expected);
+    const QString name = choice == 1 ? QStringLiteral("q") : QStringLiteral("r");
+    QCOMPARE(f->sBarBaja->PanelText(8), QStringLiteral("Salida %1 (%2 de 3) de three.pla").arg(name).arg(choice + 1));
+    // Its panel comes after the progress bar's, which keeps room to fill.
+    QVERIFY(f->sBarBaja->PanelRect(8).left() > f->sBarBaja->PanelRect(7).right());
+    QVERIFY(f->sBarBaja->PanelRect(7).width() >= 150);
+
+    // Guardar writes the one function shown.
+    const QString out = dir.filePath(QStringLiteral("one.pla"));
+    Save(out);
+    QVERIFY(ReadAll(out).contains(".o 1"));
+    auto other = std::make_unique<TForm1>();
+    f.swap(other);
+    f->show();
+    Open(out);
+    QCOMPARE(Values(*f).replace(QLatin1Char('_'), QLatin1Char('0')), expected);
+    QCOMPARE(f->sBarBaja->PanelText(8), QString());
+}
+
+// `quintora FILE`: the file opens at start as Abrir would open it, with
+// its messages; no argument leaves the empty table.
+void TestFiles::fileOnTheCommandLine_data()
+{
+    QTest::addColumn<QString>("argument"); // %1: the folder
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<int>("messageCount");
+
+    QTest::newRow("none") << QString() << "________________" << 0;
+    // A data file reads its empty rows as 0.
+    QTest::newRow("a data file") << "%1/start.qmt" << "1X00" << 1;
+    QTest::newRow("a file URL") << "file://%1/start.qmt" << "1X00" << 1;
+    QTest::newRow("a PLA file") << "%1/start.pla" << "10000001" << 0;
+    QTest::newRow("missing") << "%1/nothing.qmt" << "________________" << 1;
+}
+
+void TestFiles::fileOnTheCommandLine()
+{
+    QFETCH(QString, argument);
+    QFETCH(QString, values);
+    QFETCH(int, messageCount);
+    {
+        QFile pla(dir.filePath(QStringLiteral("start.pla")));
+        QVERIFY(pla.open(QIODevice::WriteOnly));
+        pla.write(".i 3\n.o 1\n000 1\n111 1\n.e\n");
+    }
+    SetCount(*f, 3);
+    SetValues(*f, QStringLiteral("1X0_1X0_"));
+    Save(dir.filePath(QStringLiteral("start.qmt")));
+    auto fresh = std::make_unique<TForm1>();
+    f.swap(fresh);
+    fresh.reset();
+    f->show();
+    messages.clear();
+    f->OpenArguments(argument.isEmpty() ? QStringList() : QStringList{argument.arg(dir.path())});
+    QCOMPARE(messages.size(), messageCount);
+    if (argument.endsWith(QLatin1String("start.qmt")))
+        QVERIFY(messages[0].startsWith(kFileDateMessage));
+    QCOMPARE(Values(*f), values.size() == 4 ? values + values : values);
+    QVERIFY(f->Doc->IsClean());
+}
+
 void TestFiles::plaFiles()
 {
     const QString pla = dir.filePath(QStringLiteral("in.pla"));

@@ -7,6 +7,7 @@
 #include "model.h"
 #include "prompts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -97,6 +99,12 @@ private slots:
     void truthTableNeverHidesRowZero();
     void captionsKeepApart();
     void everyControlIsNamed();
+    void startFocusTakesTyping_data();
+    void startFocusTakesTyping();
+    void padlocksTellTheLock();
+    void notationIsExplained();
+    void fitsAnyScreen_data();
+    void fitsAnyScreen();
     void qtTextsAreSpanish();
 
     void paintTruthTable_data();
@@ -364,9 +372,9 @@ void TestMain::startUp()
     QVERIFY(form->rbPon1->isChecked());
     QCOMPARE(form->tvSolu->topLevelItemCount(), 0);
 
-    // The start-up selections: the index cell of row 1, the map's first cell.
+    // The start-up selections: the value cell of row 0, the map's first cell.
     const GridRect t = form->sgVerdad->Selection();
-    QCOMPARE(QList<int>({t.Left, t.Top, t.Right, t.Bottom}), QList<int>({0, 1, 0, 1}));
+    QCOMPARE(QList<int>({t.Left, t.Top, t.Right, t.Bottom}), QList<int>({5, 1, 5, 1}));
     const GridRect k = form->sgKarna->Selection();
     QCOMPARE(QList<int>({k.Left, k.Top, k.Right, k.Bottom}), QList<int>({1, 1, 1, 1}));
 
@@ -1040,14 +1048,161 @@ void TestMain::everyControlIsNamed()
     for (const auto &[object, name] : named) {
         auto *w = form->findChild<QWidget *>(QString::fromLatin1(object));
         QVERIFY2(w, object);
-        QCOMPARE(w->accessibleName(), name);
-        QCOMPARE(w->toolTip(), name);
+        // The padlocks' names go on to say the lock's state.
+        QVERIFY2(w->accessibleName().startsWith(name), object);
+        // The tool tip may go on with the command's key.
+        QVERIFY2(w->toolTip() == name || w->toolTip().startsWith(name + QStringLiteral(" (")), object);
     }
     for (QToolButton *b : form->SetUp->findChildren<QToolButton *>())
         QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
     // The buttons found by name are the ones wired to the commands.
     form->findChild<QToolButton *>(QStringLiteral("sbBorrar"))->click();
     QVERIFY(form->Doc->DataChanged());
+}
+
+// At start the truth table has the focus on row 0's value cell, drawn as
+// the current cell: typing writes there at once, and the arrow keys move
+// in the table instead of changing the count.
+void TestMain::startFocusTakesTyping_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("values"); // rows 0 to 3 afterwards
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("1") << "1" << "1___" << 4;
+    QTest::newRow("1 0 X") << "10X" << "10X_" << 4;
+    QTest::newRow("Down, then 0") << "v0" << "_0__" << 4;
+    QTest::newRow("Up at row 0 changes nothing") << "^^1" << "1___" << 4;
+}
+
+void TestMain::startFocusTakesTyping()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, values);
+    QFETCH(int, count);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), form->sgVerdad);
+    QCOMPARE(form->sgVerdad->CurrentCell(), QPoint(5, 1));
+    // Drawn as the current cell: the focus rectangle's dots on its edge.
+    const QImage image = form->sgVerdad->grab().toImage();
+    const QRect r = DrawnRect(form->sgVerdad, 5, 1);
+    int dots = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        dots += image.pixelColor(r.left(), y) == QColor(Qt::black);
+    QVERIFY(dots >= r.height() / 3);
+    for (QChar key : keys) {
+        const Qt::Key k = key == QLatin1Char('v') ? Qt::Key_Down
+                          : key == QLatin1Char('^') ? Qt::Key_Up
+                          : key == QLatin1Char('X') ? Qt::Key_X
+                                                    : Qt::Key(key.unicode());
+        QTest::keyClick(QApplication::focusWidget(), k);
+    }
+    QString shown;
+    for (int m = 0; m < 4; ++m) {
+        const QString cell = form->sgVerdad->Cell(5, m + 1).trimmed();
+        shown += cell.isEmpty() ? QStringLiteral("_") : cell;
+    }
+    QCOMPARE(shown, values);
+    QCOMPARE(form->Doc->NumVar(), count);
+}
+
+// The padlock a screen reader reaches says whether the table is locked,
+// whichever padlock the mouse picture left in sight.
+void TestMain::padlocksTellTheLock()
+{
+    auto name = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(name(form->Unlock), QStringLiteral("Bloquear (tabla desbloqueada)"));
+    QTest::mouseClick(form->Unlock, Qt::LeftButton);
+    QVERIFY(form->Doc->Locked());
+    QCOMPARE(name(form->Lock), QStringLiteral("Desbloquear (tabla bloqueada)"));
+    QTest::mouseClick(form->Lock, Qt::LeftButton);
+    QVERIFY(!form->Doc->Locked());
+    QCOMPARE(name(form->Unlock), QStringLiteral("Bloquear (tabla desbloqueada)"));
+    // The mouse picture locks and leaves the open padlock shown: its name
+    // still tells the truth.
+    QTest::mouseClick(form->Image1, Qt::LeftButton);
+    QVERIFY(form->Doc->Locked() && form->Unlock->isVisible());
+    QCOMPARE(name(form->Unlock), QStringLiteral("Bloquear (tabla bloqueada)"));
+}
+
+// The tree's tool tip and the about dialog say what "|a" means; the about
+// dialog's line lies inside it, below what was there.
+void TestMain::notationIsExplained()
+{
+    const QString meaning = QStringLiteral("|a significa a negada");
+    QVERIFY2(form->tvSolu->toolTip().contains(meaning), qPrintable(form->tvSolu->toolTip()));
+    TAboutBox *about = form->AboutBox;
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+    QLabel *line = nullptr;
+    for (QLabel *label : about->findChildren<QLabel *>())
+        if (label->text().contains(meaning))
+            line = label;
+    QVERIFY(line && line->isVisible());
+    QVERIFY(about->rect().contains(line->geometry()));
+    QVERIFY(line->y() >= about->BitBtn1->geometry().bottom());
+    about->hide();
+}
+
+// A screen smaller than the window (a small laptop, or scaling): the
+// window fits its free area and the content scrolls, Tab bringing each
+// control into sight; on a screen large enough it is as it always was,
+// pixel for pixel.
+void TestMain::fitsAnyScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("1366x768 at 150 %") << QRect(0, 0, 911, 512);
+    QTest::newRow("1366x768 at 125 %, a panel on top") << QRect(0, 24, 1093, 590);
+    QTest::newRow("narrow only") << QRect(0, 0, 800, 1000);
+}
+
+void TestMain::fitsAnyScreen()
+{
+    QFETCH(QRect, area);
+    // Shown on the platform's own screen, the window took its free area,
+    // less its frame.
+    const QSize frame = form->frameGeometry().size() - form->size();
+    const QRect screen = form->screen()->availableGeometry();
+    QCOMPARE(form->size(), QSize(std::min(937, screen.width() - frame.width()), std::min(656, screen.height() - frame.height())));
+
+    form->FitToScreen(QRect(0, 0, 1920, 1080));
+    QCOMPARE(form->size(), QSize(937, 656));
+    auto *scroll = form->findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() && !scroll->verticalScrollBar()->isVisible());
+    const QImage whole = form->grab().toImage();
+
+    form->FitToScreen(area);
+    QCOMPARE(form->size(), QSize(std::min(937, area.width() - frame.width()), std::min(656, area.height() - frame.height())));
+    QVERIFY(area.contains(form->frameGeometry()));
+    // Every control can be brought into sight: Bloqueo by Tab, the status
+    // bar and the solutions by scrolling.
+    auto inSight = [&](QWidget *w) {
+        const QRect r(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form->Unlock; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Unlock);
+    QVERIFY(inSight(form->Unlock));
+    scroll->ensureWidgetVisible(form->sBarBaja, 0, 0);
+    const QRect terms = form->sBarBaja->PanelRect(TForm1::kPanelTerms);
+    QVERIFY(scroll->viewport()->rect().contains(
+        QRect(form->sBarBaja->mapTo(scroll->viewport(), terms.topLeft()), terms.size())));
+    scroll->ensureWidgetVisible(form->tvSolu, 0, 0);
+    QVERIFY(form->tvSolu->mapTo(scroll->viewport(), QPoint(form->tvSolu->width() - 1, 0)).x() < scroll->viewport()->width());
+
+    form->sgVerdad->setFocus(); // where it was for the first picture
+    form->FitToScreen(QRect(0, 0, 1366, 768));
+    QCOMPARE(form->size(), QSize(937, 656));
+    QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() && !scroll->verticalScrollBar()->isVisible());
+    QCOMPARE(form->grab().toImage(), whole);
 }
 
 // Qt's own dialogs and buttons speak Spanish whatever the machine's locale.

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <csignal>
 #include <functional>
@@ -62,6 +63,7 @@ private slots:
     void pdfHoldsEveryLine();
     void commandLineReport();
     void previewLeavesMainWindowUsable();
+    void escapeClosesThePreview();
     void refusedSolveLeavesNoOldSum();
     void savePdfFromPreview_data();
     void savePdfFromPreview();
@@ -253,6 +255,38 @@ void TestPrint::previewLeavesMainWindowUsable()
     answers.preview = std::move(hook);
     QVERIFY(sawPreview);
     QCOMPARE(f->Doc->NumVar(), 5);
+}
+
+// Escape, typed in the preview window, closes it as Cerrar does.
+void TestPrint::escapeClosesThePreview()
+{
+    SetValues(*f, QStringLiteral("1100000000000000"));
+    f->sbHazloClick();
+    auto hook = std::move(answers.preview);
+    answers.preview = nullptr;
+    bool closedByEscape = false;
+    QTimer::singleShot(200, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || w == f.get() || w->windowTitle() != QStringLiteral("Quintora - Soluciones"))
+                continue;
+            w->activateWindow();
+            if (QTest::qWaitForWindowActive(w)) {
+                QPointer<QWidget> window(w);
+                QTest::keyClick(w, Qt::Key_Escape);
+                closedByEscape = !window || !window->isVisible();
+                if (closedByEscape)
+                    return;
+            }
+            // Not closed: Cerrar, so that the test ends and fails.
+            for (QPushButton *b : w->findChildren<QPushButton *>())
+                if (b->text() == QStringLiteral("Cerrar"))
+                    b->click();
+            return;
+        }
+    });
+    f->sbPrintClick(); // returns once the preview has closed
+    answers.preview = std::move(hook);
+    QVERIFY(closedByEscape);
 }
 
 // A Resolver refused for want of a 1 must not leave the last function's sum

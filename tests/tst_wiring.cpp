@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QTest>
 
 using namespace quintora;
@@ -22,6 +23,12 @@ private slots:
     void cleanup();
     void everyControlRunsItsCommand_data();
     void everyControlRunsItsCommand();
+    void everyKeyRunsItsCommand_data();
+    void everyKeyRunsItsCommand();
+    void tabReachesEveryButton();
+    void toolTipsNameTheKeys();
+    void tabIntoAGridLandsOnAValue_data();
+    void tabIntoAGridLandsOnAValue();
 
 private:
     std::unique_ptr<TForm1> f;
@@ -136,6 +143,170 @@ void TestWiring::everyControlRunsItsCommand()
         QVERIFY2(!events.isEmpty(), "nothing followed the click");
         QCOMPARE(events.first(), expected);
     }
+}
+
+// The keys of the commands, sent to the window as a user types them; or
+// Tab to a button (it takes the focus) and Space or Return on it. The same
+// first prompt or state follows as from a click.
+void TestWiring::everyKeyRunsItsCommand_data()
+{
+    QTest::addColumn<QString>("keys"); // a key sequence, or "tab:<object>:<Space|Return>"
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Ctrl+O") << "Ctrl+O" << "open: Abrir datos...";
+    QTest::newRow("Ctrl+S") << "Ctrl+S" << "save: Salvar como...";
+    QTest::newRow("F5") << "F5" << QString::fromUtf8("message: No hay ningún 1 y la solución sería 0.");
+    QTest::newRow("Ctrl+Shift+N") << "Ctrl+Shift+N" << "modal: quintora::TNomVars";
+    QTest::newRow("Ctrl+P") << "Ctrl+P"
+                            << "message: Pueden haberse realizado cambios en datos, pulse Resolver antes de imprimir";
+    QTest::newRow("Ctrl+N") << "Ctrl+N" << "state: values cleared";
+    QTest::newRow("Ctrl+L locks") << "Ctrl+L" << "state: locked";
+    QTest::newRow("Ctrl+L twice unlocks") << "Ctrl+L Ctrl+L" << "state: unlocked";
+    QTest::newRow("Ctrl+N while locked") << "Ctrl+L Ctrl+N" << "state: locked";
+    QTest::newRow("Space on Abrir") << "tab:sbAbrir:Space" << "open: Abrir datos...";
+    QTest::newRow("Return on Guardar") << "tab:sbSalvar:Return" << "save: Salvar como...";
+    QTest::newRow("Return on Resolver") << "tab:sbHazlo:Return"
+                                        << QString::fromUtf8("message: No hay ningún 1 y la solución sería 0.");
+    QTest::newRow("Space on Nom. Vars.") << "tab:SpeedButton1:Space" << "modal: quintora::TNomVars";
+    QTest::newRow("Return on Borrar") << "tab:sbBorrar:Return" << "state: values cleared";
+    QTest::newRow("Space on Imprimir") << "tab:sbPrint:Space"
+                                       << "message: Pueden haberse realizado cambios en datos, pulse Resolver antes de imprimir";
+    QTest::newRow("Space on the open padlock") << "tab:Unlock:Space" << "state: locked";
+    QTest::newRow("Return on the open padlock") << "tab:Unlock:Return" << "state: locked";
+}
+
+void TestWiring::everyKeyRunsItsCommand()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+    f->Doc->WriteRows({0}, QLatin1Char('X'), QStringLiteral("test"));
+    f->Doc->SetClean();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    if (keys.startsWith(QLatin1String("tab:"))) {
+        const QStringList parts = keys.split(QLatin1Char(':'));
+        auto *target = f->findChild<QWidget *>(parts[1]);
+        QVERIFY(target);
+        // Tab from the start focus round to the button, never past it.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keyClick(target, parts[2] == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+    } else {
+        for (const QString &key : keys.split(QLatin1Char(' '))) {
+            const QKeyCombination combination = QKeySequence(key)[0];
+            QTest::keyClick(QApplication::focusWidget(), combination.key(), combination.keyboardModifiers());
+        }
+    }
+    if (expected.startsWith(QLatin1String("state: "))) {
+        QVERIFY2(events.isEmpty(), qPrintable(events.join(QLatin1Char('|'))));
+        const QString state = expected.mid(7);
+        const QString row0 = f->sgVerdad->Cell(f->Doc->NumVar() + 1, 1);
+        if (state == QLatin1String("values cleared")) {
+            QCOMPARE(row0, QString());
+        } else if (state == QLatin1String("locked")) {
+            QVERIFY(f->Doc->Locked() && f->Lock->isVisible() && !f->udUno->isEnabled());
+            QCOMPARE(row0, QStringLiteral("  X"));
+        } else if (state == QLatin1String("unlocked")) {
+            QVERIFY(!f->Doc->Locked() && f->Unlock->isVisible() && f->sbBorrar->isVisible());
+            QCOMPARE(row0, QStringLiteral("  X"));
+        } else {
+            QFAIL(qPrintable(state));
+        }
+    } else {
+        QVERIFY2(!events.isEmpty(), "nothing followed the keys");
+        QCOMPARE(events.first(), expected);
+    }
+}
+
+// Tab goes through the picture buttons in the order they are shown, each
+// framed while it has the focus, and on into the truth table's value cell.
+void TestWiring::tabReachesEveryButton()
+{
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QCOMPARE(QApplication::focusWidget(), f->sgVerdad);
+    const QStringList buttons{"sbAbrir", "sbSalvar", "sbHazlo", "SpeedButton1", "sbBorrar", "sbPrint", "Unlock"};
+    auto *frame = f->findChild<QFocusFrame *>();
+    QVERIFY(frame);
+    QStringList order;
+    for (int i = 0; i < 16; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        order << now->objectName();
+        if (buttons.contains(now->objectName())) {
+            QVERIFY2(frame->isVisible(), qPrintable(now->objectName()));
+            QCOMPARE(frame->widget(), now);
+            // The frame is drawn round the button, in sight.
+            QVERIFY(frame->geometry().contains(now->geometry()));
+        } else {
+            QVERIFY(!frame->isVisible());
+        }
+        if (now == f->sgVerdad)
+            break;
+    }
+    QStringList seen;
+    for (const QString &name : order)
+        if (buttons.contains(name))
+            seen << name;
+    QCOMPARE(seen, buttons);
+    QCOMPARE(order.last(), QStringLiteral("sgVerdad"));
+    // Back in the truth table by Tab: on row 0's value cell, not its index.
+    QCOMPARE(f->sgVerdad->CurrentCell(), QPoint(f->Doc->NumVar() + 1, 1));
+}
+
+// Each button's tool tip names its key.
+void TestWiring::toolTipsNameTheKeys()
+{
+    const QList<std::pair<const char *, QString>> tips{
+        {"sbAbrir", "Abrir (Ctrl+O)"},          {"sbSalvar", "Guardar (Ctrl+S)"},
+        {"sbHazlo", "Resolver (F5)"},           {"SpeedButton1", "Nom. Vars. (Ctrl+Shift+N)"},
+        {"sbBorrar", "Borrar (Ctrl+N)"},        {"sbPrint", "Imprimir (Ctrl+P)"},
+        {"Unlock", "Bloquear (Ctrl+L)"},        {"Lock", "Desbloquear (Ctrl+L)"}};
+    for (const auto &[object, tip] : tips)
+        QCOMPARE(f->findChild<QWidget *>(QString::fromLatin1(object))->toolTip(), tip);
+}
+
+// Tab or Shift+Tab into either grid lands on a value cell, whatever header
+// or index cell was current before; a click leaves the current cell alone.
+void TestWiring::tabIntoAGridLandsOnAValue_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QPoint>("before");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QPoint>("after");
+
+    QTest::newRow("truth table, index of row 6") << "sgVerdad" << QPoint(0, 7) << false << QPoint(5, 7);
+    QTest::newRow("truth table, a bit of row 3") << "sgVerdad" << QPoint(2, 4) << true << QPoint(5, 4);
+    QTest::newRow("truth table, its header") << "sgVerdad" << QPoint(3, 0) << false << QPoint(5, 1);
+    QTest::newRow("map, its corner") << "sgKarna" << QPoint(0, 0) << false << QPoint(1, 1);
+    QTest::newRow("map, a row header") << "sgKarna" << QPoint(0, 3) << true << QPoint(1, 1);
+    QTest::newRow("map, a value stays") << "sgKarna" << QPoint(3, 2) << false << QPoint(3, 2);
+}
+
+void TestWiring::tabIntoAGridLandsOnAValue()
+{
+    QFETCH(QString, grid);
+    QFETCH(QPoint, before);
+    QFETCH(bool, backwards);
+    QFETCH(QPoint, after);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    auto *target = f->findChild<StringGrid *>(grid);
+    QVERIFY(target);
+    target->SetCurrentCell(before.x(), before.y());
+    // Start next to the grid in the tab chain and step into it.
+    QWidget *from = target == f->sgVerdad ? (backwards ? static_cast<QWidget *>(f->sgKarna) : f->Unlock)
+                                          : (backwards ? static_cast<QWidget *>(f->tvSolu) : f->sgVerdad);
+    from->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(from, Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(target));
+    QCOMPARE(target->CurrentCell(), after);
+    // Typing then writes there.
+    QTest::keyClick(target, Qt::Key_0);
+    const int m = target == f->sgVerdad ? after.y() - 1
+                                        : IndexOfMapCell(target->Cell(0, after.y()), target->Cell(after.x(), 0));
+    QCOMPARE(f->Doc->Value(m), QLatin1Char('0'));
 }
 
 QTEST_MAIN(TestWiring)

@@ -71,7 +71,15 @@ void FunctionDocument::ClearSolved()
 void FunctionDocument::SetLit(const QString &pattern)
 {
     m_lit = pattern;
+    m_loops.clear();
     emit litChanged(pattern);
+}
+
+void FunctionDocument::SetLoops(const QStringList &patterns)
+{
+    m_lit.clear();
+    m_loops = patterns;
+    emit litChanged(QString());
 }
 
 // ---------------------------------------------------------------- setters
@@ -93,6 +101,7 @@ void FunctionDocument::Rebuild(int numVar)
     m_state.values = EmptyValues(numVar);
     // A new map lights no term; the views rebuilding repaint it.
     m_lit.clear();
+    m_loops.clear();
     emit countChanged(numVar);
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -48,9 +49,13 @@ public:
     void SetSolved(SolvedFunction solved);
     // The solutions go, and with them the lit term.
     void ClearSolved();
-    // The pattern of the term lit on the map; empty when none is.
+    // The pattern of the term lit on the map; empty when none is. Lighting
+    // one term puts out the loops of a whole branch, and the other way round.
     const QString &Lit() const { return m_lit; }
     void SetLit(const QString &pattern);
+    // The terms of a whole branch drawn at once on the map, each a pattern.
+    const QStringList &Loops() const { return m_loops; }
+    void SetLoops(const QStringList &patterns);
 
     // Edits: each that changes the function is one step of the history.
     // `rows` take `value` ('0', '1', 'X' or '_'); false when locked.
@@ -109,6 +114,7 @@ private:
     bool m_dataChanged = true;
     std::optional<SolvedFunction> m_solved;
     QString m_lit;
+    QStringList m_loops;
     std::vector<std::unique_ptr<Step>> m_steps;
     int m_index = 0;      // steps done
     int m_cleanIndex = 0; // -1: the saved state can no longer be reached

@@ -23,7 +23,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Acerca de programa..."));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(268, 147);
+    setFixedSize(268, 147 + 20);
     move(540, 304);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -44,6 +44,10 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     lblAuthor = Line(this, QStringLiteral("Proyecto Quintora"), 24, 84, 13, QColor(0x00, 0x80, 0x00));
     lblMail = Line(this, QStringLiteral("quintora@example.org"), 20, 100, 13, QColor(0x80, 0x00, 0x00));
     lblWeb = Line(this, QStringLiteral("www.example.org"), 36, 116, 16, QColor(0x00, 0x00, 0x80));
+
+    // Below the rest: how the solutions write a negated variable.
+    lblNotation = NewLabel(this, QString::fromUtf8("Notación: |a significa a negada («no a»)."), 8, 148,
+                           LayoutFont(QStringLiteral("MS Sans Serif"), 11), QColor(0x00, 0x00, 0x00));
 
     BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("OK"), this);
     BitBtn1->setGeometry(184, 92, 75, 33);

@@ -17,7 +17,7 @@ public:
     explicit TAboutBox(QWidget *parent = nullptr);
 
     Picture *Image2;
-    QLabel *lblVer, *lblAuthor, *lblMail, *lblWeb;
+    QLabel *lblVer, *lblAuthor, *lblMail, *lblWeb, *lblNotation;
     QPushButton *BitBtn1;
 };
 

@@ -9,7 +9,9 @@
 #include "storage.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 
 namespace quintora {
 
@@ -47,19 +49,62 @@ void TForm1::OpenFile()
     if (!ConfirmDiscard())
         return;
     const QString path = prompts::OpenFileName(this, QStringLiteral("Abrir datos..."), kFileFilters, QStringLiteral("qmt"));
-    if (path.isEmpty())
+    if (!path.isEmpty())
+        OpenPath(path);
+}
+
+// The file named on the command line (a path, or a file: URL as some file
+// managers give it), opened as Abrir opens it.
+void TForm1::OpenArguments(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first().isEmpty())
         return;
-    const LoadResult loaded = LoadFunctionFile(path);
+    const QString &argument = arguments.first();
+    const QUrl url(argument);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+    if (ConfirmDiscard())
+        OpenPath(path);
+}
+
+void TForm1::OpenPath(const QString &path)
+{
+    // Every output of a PLA file is read; the window edits the one chosen.
+    PlaTable all;
+    const LoadResult loaded = LoadFunctionFile(path, &all);
     if (loaded.status != LoadResult::Ok) {
         prompts::Message(this, loaded.errorText);
         return;
     }
-    const DataFile &data = loaded.data;
+    if (all.inputs < kMinVars) {
+        prompts::Message(this, PlaRefused(QStringLiteral("tiene %1 entradas; la ventana admite de 3 a 8 "
+                                                         "(quintora-cli resuelve la funci\u00f3n)")
+                                              .arg(all.inputs)));
+        return;
+    }
+    int output = 0;
+    if (all.outputCount() > 1) {
+        QStringList items;
+        for (int i = 0; i < all.outputCount(); ++i)
+            items << QStringLiteral("%1 (salida %2 de %3)").arg(all.outputNames.value(i)).arg(i + 1).arg(all.outputCount());
+        output = prompts::ChooseItem(this, QStringLiteral("Abrir datos..."),
+                                     QStringLiteral("El fichero tiene %1 salidas; elija la que se abre:")
+                                         .arg(all.outputCount()),
+                                     items);
+        if (output < 0 || output >= all.outputCount())
+            return;
+    }
+    const DataFile data = all.outputCount() > 1 ? PlaOutput(all, output) : loaded.data;
     if (!IsPlaPath(path)) // a PLA file carries no date of saving
         prompts::Message(this, kFileDateMessage + data.dateText);
     // Undone, what was there before comes back; as opened, nothing is
     // unsaved, the old solutions go and Imprimir waits for a new Resolver.
     Doc->Load(data.numVar, data.names, data.values);
+    ShowSource(all.outputCount() > 1 ? QStringLiteral("Salida %1 (%2 de %3) de %4")
+                                           .arg(all.outputNames.value(output))
+                                           .arg(output + 1)
+                                           .arg(all.outputCount())
+                                           .arg(QFileInfo(path).fileName())
+                                     : QString());
 }
 
 bool TForm1::ConfirmDiscard()

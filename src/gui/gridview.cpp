@@ -48,7 +48,13 @@ void TForm1::ConnectDocument()
     connect(Doc, &FunctionDocument::namesChanged, this, &TForm1::ShowNames);
     connect(Doc, &FunctionDocument::lockChanged, this, &TForm1::ShowLock);
     connect(Doc, &FunctionDocument::solvedChanged, this, &TForm1::ShowSolved);
-    connect(Doc, &FunctionDocument::litChanged, sgKarna, [this] { sgKarna->RepaintAll(); });
+    connect(Doc, &FunctionDocument::litChanged, this, [this] {
+        ShowLoopLegend();
+        DescribeLitCells();
+        sgKarna->RepaintAll();
+        // The truth table's tint follows the loops.
+        sgVerdad->viewport()->update();
+    });
     connect(Doc, &FunctionDocument::cleanChanged, this, [this](bool clean) {
         setWindowTitle(clean ? QStringLiteral("Quintora") : QStringLiteral("Quintora*"));
     });
@@ -99,6 +105,11 @@ void TForm1::ShowLock(bool locked)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{udUno, rbPon0, rbPon1, rbPonX})
         w->setEnabled(!locked);
+    // Which padlock is shown does not always tell the lock (the mouse
+    // picture locks behind the open one): a screen reader is told the state.
+    const QString state = locked ? QStringLiteral(" (tabla bloqueada)") : QStringLiteral(" (tabla desbloqueada)");
+    Lock->setAccessibleName(QStringLiteral("Desbloquear") + state);
+    Unlock->setAccessibleName(QStringLiteral("Bloquear") + state);
 }
 
 QList<int> TForm1::SelectedRows(StringGrid *grid) const
@@ -124,7 +135,7 @@ void TForm1::sgVerdadDrawCell(QPainter &painter, int c, int r, const QRect &rect
 {
     const QPalette &pal = sgVerdad->palette();
     QColor background, text;
-    bool bold = true;
+    bool bold = true, tinted = false;
     const QString cell = sgVerdad->Cell(c, r);
     if (state.fixed && c == Doc->NumVar() + 1) {
         background = pal.color(QPalette::Button);
@@ -139,9 +150,11 @@ void TForm1::sgVerdadDrawCell(QPainter &painter, int c, int r, const QRect &rect
         background = Hex(0xEEFFDD);
         text = Hex(0x808080);
         bold = false;
+        tinted = !Doc->Loops().isEmpty() && TintRow(painter, rect, r - 1, background);
     } else if (c == Doc->NumVar() + 1) {
         background = Hex(0xEEFFDD);
         text = ValueColour(cell.trimmed());
+        tinted = !Doc->Loops().isEmpty() && TintRow(painter, rect, r - 1, background);
     } else if ((r + 1) % 2 == 0) { // even row index
         background = Hex(0xFFEEDD);
         text = Hex(0x0000FF);
@@ -152,7 +165,8 @@ void TForm1::sgVerdadDrawCell(QPainter &painter, int c, int r, const QRect &rect
     QFont font = sgVerdad->font();
     font.setBold(bold);
     painter.setFont(font);
-    painter.fillRect(rect, background);
+    if (!tinted)
+        painter.fillRect(rect, background);
     painter.setPen(text);
     const QFontMetrics metrics(font);
     painter.drawText(QPoint(rect.left() + 2, rect.top() + 2 + metrics.ascent()), cell);

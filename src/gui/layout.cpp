@@ -47,7 +47,7 @@ QRadioButton *NewRadio(QWidget *parent, const QString &text, int x, int y, int w
 void TForm1::SetUpTopPanel()
 {
     const QFont caption = LayoutFont(QStringLiteral("Agency FB"), 16);
-    SetUp = new QFrame(this);
+    SetUp = new QFrame(Body);
     SetUp->setGeometry(0, 0, 937, 85);
     SetUp->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SetUp->setLineWidth(2);
@@ -119,30 +119,30 @@ void TForm1::SetUpTopPanel()
 // The truth table, the map with its tags, and the solutions tree.
 void TForm1::SetUpBody()
 {
-    bVerdad = new QFrame(this);
+    bVerdad = new QFrame(Body);
     bVerdad->setGeometry(8, 116, 241, 513);
     bVerdad->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblVerdad = NewLabel(this, QStringLiteral("Tabla Verdad"), 88, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
-    sgVerdad = new StringGrid(0, this);
+    lblVerdad = NewLabel(Body, QStringLiteral("Tabla Verdad"), 88, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
+    sgVerdad = new StringGrid(0, Body);
     sgVerdad->setGeometry(12, 120, 233, 505);
     sgVerdad->setFont(LayoutFont(QStringLiteral("Agency FB"), 13, true));
     sgVerdad->horizontalHeader()->setDefaultSectionSize(21);
     sgVerdad->horizontalHeader()->setFixedHeight(21);
     sgVerdad->verticalHeader()->setDefaultSectionSize(21);
-    lblTag2 = NewLabel(this, QStringLiteral("defg"), 288, 96, LayoutFont(QStringLiteral("Agency FB"), 16, true), Hex(0x000080));
-    lblTag1 = NewLabel(this, QStringLiteral("abcd"), 0, 120, LayoutFont(QStringLiteral("Agency FB"), 16, true), Hex(0x000080));
+    lblTag2 = NewLabel(Body, QStringLiteral("defg"), 288, 96, LayoutFont(QStringLiteral("Agency FB"), 16, true), Hex(0x000080));
+    lblTag1 = NewLabel(Body, QStringLiteral("abcd"), 0, 120, LayoutFont(QStringLiteral("Agency FB"), 16, true), Hex(0x000080));
     lblTag1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     PlaceTag1();
-    lblKarna = NewLabel(this, QStringLiteral("Tabla Karnaugh"), 424, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
-    sgKarna = new StringGrid(1, this);
+    lblKarna = NewLabel(Body, QStringLiteral("Tabla Karnaugh"), 424, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
+    sgKarna = new StringGrid(1, Body);
     sgKarna->setGeometry(284, 116, 461, 461);
     sgKarna->setFont(LayoutFont(QStringLiteral("Arial Narrow"), 11));
     sgKarna->horizontalHeader()->setDefaultSectionSize(27);
     sgKarna->horizontalHeader()->setFixedHeight(27);
     sgKarna->verticalHeader()->setDefaultSectionSize(27);
     sgKarna->verticalHeader()->setFixedWidth(27);
-    Label7 = NewLabel(this, QStringLiteral("Soluciones"), 816, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
-    tvSolu = new QTreeWidget(this);
+    Label7 = NewLabel(Body, QStringLiteral("Soluciones"), 816, 92, LayoutFont(QStringLiteral("Agency FB"), 19, true));
+    tvSolu = new QTreeWidget(Body);
     tvSolu->setGeometry(764, 116, 165, 513);
     tvSolu->setHeaderHidden(true);
     tvSolu->setIndentation(19);
@@ -174,9 +174,21 @@ void TForm1::SetUpBody()
 // The status bar's panels and the progress bar that sits in the last one.
 void TForm1::SetUpStatusBar()
 {
-    sBarBaja = new StatusBar(this);
+    sBarBaja = new StatusBar(Body);
     sBarBaja->setGeometry(0, 637, 937, 19);
-    sBarBaja->SetPanels({
+    ShowSource(QString());
+    pBar = new QProgressBar(Body);
+    pBar->setGeometry(512, 616, 150, 17);
+    pBar->setRange(0, 100);
+    pBar->setValue(0);
+    pBar->setTextVisible(false);
+}
+
+// Which output of which file the window shows, in a panel of its own after
+// the progress bar's (shortened for it); none for a function of its own.
+void TForm1::ShowSource(const QString &text)
+{
+    QList<StatusBar::Panel> panels{
         {QString::fromUtf8("Número de 1's:"), 85, Qt::AlignLeft},
         {QString(), 30, Qt::AlignHCenter},
         {QString::fromUtf8("Número de X's:"), 85, Qt::AlignLeft},
@@ -185,12 +197,16 @@ void TForm1::SetUpStatusBar()
         {QString(), 30, Qt::AlignHCenter},
         {QString::fromUtf8("Cálculos %"), 65, Qt::AlignLeft},
         {QString(), 50, Qt::AlignLeft},
-    });
-    pBar = new QProgressBar(this);
-    pBar->setGeometry(512, 616, 150, 17);
-    pBar->setRange(0, 100);
-    pBar->setValue(0);
-    pBar->setTextVisible(false);
+    };
+    for (int i = kPanelOnes; i < kPanelProgress; i += 2)
+        panels[i].text = sBarBaja->PanelText(i);
+    if (!text.isEmpty()) {
+        panels.last().width = 170;
+        panels.append({text, 50, Qt::AlignLeft});
+    }
+    sBarBaja->SetPanels(panels);
+    sBarBaja->SetOwnerDrawn(kPanelProgress, true);
+    sBarBaja->setAccessibleDescription(text);
 }
 
 void TForm1::sBarBajaDrawPanel(int panel, const QRect &rect)
@@ -253,7 +269,7 @@ void TForm1::BuildTables()
     lblVerdad->move(10 * n, lblVerdad->y());
     lblKarna->move(330 + 75 * ((n - 3) / 2), lblKarna->y());
     bVerdad->setFixedSize(sgVerdad->width() + 8, sgVerdad->height() + 8);
-    SetUp->setFixedWidth(frameGeometry().width() - 5);
+    FormResize();
 }
 
 // The names on the truth table's header and the map's tags.

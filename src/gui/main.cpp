@@ -27,20 +27,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setFont(LayoutFont(QStringLiteral("MS Sans Serif"), 11));
     Doc = new FunctionDocument(this);
 
+    SetUpScroll();
     SetUpTopPanel();
     SetUpBody();
     SetUpStatusBar();
 
-    // Tab order: the spinner and radio buttons, then the body.
-    setTabOrder(udUno, rbPon0);
-    setTabOrder(rbPon0, rbPon1);
-    setTabOrder(rbPon1, rbPonX);
-    setTabOrder(rbPonX, sgVerdad);
-    setTabOrder(sgVerdad, sgKarna);
-    setTabOrder(sgKarna, tvSolu);
-
     ConnectEvents();
+    SetUpKeys();
     ConnectDocument();
+    ShowLock(Doc->Locked());
     FormCreate();
 }
 
@@ -68,6 +63,7 @@ void TForm1::ConnectEvents()
     sgVerdad->SetMouseDown([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgVerdadMouseDown(b, p); });
     sgVerdad->SetMouseUp([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgVerdadMouseUp(b, p); });
     sgKarna->SetMouseUp([this](StringGrid *, Qt::MouseButton b, QPoint p) { sgKarnaMouseUp(b, p); });
+    sgKarna->SetDrawOverlay([this](StringGrid *, QPainter &p) { DrawLoops(p); });
     sBarBaja->SetDrawPanel([this](int panel, const QRect &rect) { sBarBajaDrawPanel(panel, rect); });
     sgVerdad->SetKeyPress([this](StringGrid *grid, QKeyEvent *event) { return EditKey(grid, event); });
     sgKarna->SetKeyPress([this](StringGrid *grid, QKeyEvent *event) { return EditKey(grid, event); });
@@ -100,16 +96,20 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        FollowScreen();
     }
 }
 
 void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
     FormResize();
 }
 
-void TForm1::FormResize() { SetUp->setFixedWidth(frameGeometry().width() - 5); }
+// The top panel reaches as far as the window's frame would at full size,
+// however small the window is shrunk.
+void TForm1::FormResize() { SetUp->setFixedWidth(frameGeometry().width() - width() + kBodySize.width() - 5); }
 
 void TForm1::FormShow()
 {
@@ -121,9 +121,11 @@ void TForm1::FormShow()
     lblVersion->setText(QStringLiteral("v." QUINTORA_VERSION));
     lblVersion->adjustSize();
     BuildTables();
-    // The start-up selections: the index cell of row 1, the map's first cell.
-    sgVerdad->SetCurrentCell(0, 1);
+    // The start-up selections: the value cell of row 0, where typing writes
+    // at once, and the map's first cell.
+    sgVerdad->SetCurrentCell(Doc->NumVar() + 1, 1);
     sgKarna->SetCurrentCell(1, 1);
+    sgVerdad->setFocus(Qt::OtherFocusReason);
     Doc->SetDataChanged(true);
 }
 
@@ -195,6 +197,8 @@ void TForm1::udUnoClick()
     // The same count again also starts over with every row empty.
     if (!Doc->SetCount(udUno->Position()))
         udUno->SetPosition(Doc->NumVar());
+    else
+        ShowSource(QString()); // no longer a file's output
 }
 
 void TForm1::sbBorrarClick()
@@ -264,7 +268,7 @@ void TForm1::sbPrintClick()
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (DropsInput(event))
+    if (DropsInput(event) || KeyFilter(watched, event))
         return true;
     if (watched == tvSolu->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)

@@ -1,6 +1,6 @@
 // The main window: the handlers of its commands, each delegating to the file
-// of its job (layout, grid views, solutions, solving, files, keys); the
-// function itself lives in the document the window views.
+// of its job (layout, grid views, solutions, loops, solving, files, keys,
+// screen fit); the function itself lives in the document the window views.
 #pragma once
 
 #include "controls.h"
@@ -10,11 +10,15 @@
 #include "style.h"
 
 #include <QColor>
+#include <QFocusFrame>
 #include <QFrame>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPen>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
@@ -47,6 +51,14 @@ public:
     // to see a result that stops short of its proof.
     long ExactNodeLimit = 0;
 
+    // Every control sits on the body, at its fixed size; the window shows it
+    // whole, or scrolls it on a screen too small for it.
+    static constexpr QSize kBodySize{937, 656};
+    QWidget *Body = nullptr;
+    // Shrinks the window to the free area of a screen smaller than it, and
+    // gives it back its whole size on one large enough.
+    void FitToScreen(const QRect &available);
+
     // Controls, as the layout names them.
     QFrame *SetUp;
     Picture *Image2, *Image4, *Image1, *Lock, *Unlock;
@@ -75,6 +87,9 @@ public:
     // The first node, in tree order, whose caption equals `caption` when the
     // letters a to z of both are put in upper case.
     static QTreeWidgetItem *FindSolutionNode(QTreeWidget *tree, const QString &caption, bool makeVisible);
+    // The pen of the k-th loop of a branch drawn whole, and its colour's name.
+    static QPen LoopPen(int k);
+    static QString LoopColourName(int k);
 
     // Handlers.
     void FormCreate();
@@ -91,6 +106,9 @@ public:
     void sbBorrarClick();
     void udUnoClick();
     void Image4Click();
+    // `quintora FILE`: the arguments after the program's name; the first
+    // names a file to open as Abrir would.
+    void OpenArguments(const QStringList &arguments);
     void sbHazloClick();
     void sbAbrirClick();
     void sbSalvarClick();
@@ -113,6 +131,14 @@ private:
     void SetUpBody();
     void SetUpStatusBar();
     void ConnectEvents();
+    // The commands' keys, the tab chain and the focus frame.
+    void SetUpKeys();
+    // Return on a button or the tree, and Tab into a grid; true when taken.
+    bool KeyFilter(QObject *watched, QEvent *event);
+    static QString KeyText(const QKeySequence &key);
+    void SetUpScroll();
+    void FollowScreen();
+    void RefitToScreen();
     void PlaceTag1();
     // The views of the document: they follow its signals, and nothing else
     // writes a value into a grid.
@@ -121,8 +147,11 @@ private:
     void ShowCount(int n);
     void ShowLock(bool locked);
     void ShowSolved();
-    // Abrir: asks before unsaved work is lost, then reads the file chosen.
+    void ShowSource(const QString &text);
+    // Abrir: asks before unsaved work is lost, then reads the file chosen;
+    // of a PLA file of several outputs, the one the user picks.
     void OpenFile();
+    void OpenPath(const QString &path);
     // Guardar: true when the file was written.
     bool Save();
     // Asks before unsaved work would be lost; false when the user stops.
@@ -134,6 +163,16 @@ private:
     void ShowSolutions(const SolvedFunction &solved);
     void FitSolutionsColumn();
     void LightTerm();
+    void SetUpCopy();
+    void CopyFormula(bool latex);
+    // The loops of a whole branch, their legend and the cells' descriptions.
+    static QIcon LoopIcon(int k);
+    void DrawLoops(QPainter &painter);
+    bool TintRow(QPainter &painter, const QRect &rect, int m, QColor background);
+    void ShowLoopLegend();
+    void DescribeLitCells();
+    // A branch item's data: true for a branch of sums.
+    static constexpr int kSumsRole = Qt::UserRole + 1;
     void Solve();
     // The truth table's value cell text of row m: "  1", or empty.
     QString ValueText(int m) const;
@@ -147,6 +186,12 @@ private:
     bool m_solving = false;
     bool m_closeAfterSolve = false; // the window was asked to close mid-solve
     bool m_shown = false;
+    QList<QWidget *> m_pressables; // the picture buttons the keyboard presses
+    QFocusFrame *m_focusFrame = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QTreeWidgetItem *m_loopBranch = nullptr;   // the branch whose loops are drawn
+    QTreeWidgetItem *m_legendBranch = nullptr; // the branch whose terms show their colours
+    QString m_litCaption;                      // the term lit alone
 };
 
 } // namespace quintora

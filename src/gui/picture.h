@@ -13,11 +13,16 @@ class Picture : public QLabel {
 public:
     Picture(const QString &resource, QSize size, QWidget *parent);
 
+    // Presses the picture as a click would.
+    void click() { emit clicked(); }
+
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Space and Return press it when it has the focus.
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 QPixmap RenderSvg(const QString &resource, QSize size, qreal ratio = 1.0);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -52,6 +53,25 @@ SaveChanges AskSaveChanges(QWidget *parent)
     default:
         return SaveChanges::Cancel;
     }
+}
+
+int ChooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items)
+{
+    if (g_answers && g_answers->chooseItem)
+        return g_answers->chooseItem(label, items);
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setOkButtonText(QStringLiteral("Aceptar"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (!items.isEmpty())
+        dialog.setTextValue(items.first());
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    return int(items.indexOf(dialog.textValue()));
 }
 
 bool PreviewShown(QWidget *window)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QDialog;
@@ -25,6 +26,10 @@ SaveChanges AskSaveChanges(QWidget *parent);
 QString OpenFileName(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
 QString SaveFileName(QWidget *parent, const QString &title, const QString &filter, const QString &suffix);
 
+// One item of a list, chosen in a dialog with Aceptar and Cancelar: its
+// index, or -1 when cancelled.
+int ChooseItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items);
+
 // Answers given instead of a person while set; each returns what the user's
 // action would have.
 struct Answers {
@@ -34,6 +39,7 @@ struct Answers {
     std::function<QString(const QString &title)> saveFile;
     std::function<void(QWidget *window)> preview; // sees the preview window, then it closes
     std::function<SaveChanges()> saveChanges;
+    std::function<int(const QString &label, const QStringList &items)> chooseItem;
 };
 // True when the answers took the shown preview window instead of a person.
 bool PreviewShown(QWidget *window);

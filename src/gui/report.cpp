@@ -12,6 +12,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace quintora {
@@ -97,6 +98,8 @@ void TfrmReport::Preview(QWidget *owner)
     });
     buttons->addStretch();
     addButton(QStringLiteral("Cerrar"), [window] { window->close(); });
+    // Escape closes the preview, as it closes a dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window, &QWidget::close);
     auto *layout = new QVBoxLayout(window);
     layout->addLayout(buttons);
     layout->addWidget(preview);

@@ -2,6 +2,11 @@
 // and the term a click lights on the map.
 #include "main.h"
 
+#include "formula.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QTreeWidgetItemIterator>
 
@@ -9,6 +14,8 @@ namespace quintora {
 
 void TForm1::ShowSolved()
 {
+    // The items go with the tree.
+    m_loopBranch = m_legendBranch = nullptr;
     if (Doc->Solved())
         ShowSolutions(*Doc->Solved());
     else
@@ -26,6 +33,7 @@ void TForm1::ShowSolutions(const SolvedFunction &solved)
     for (const SolutionBranch &branch : SolutionBranches(solved)) {
         auto *node = new QTreeWidgetItem(tvSolu, QStringList{branch.caption});
         node->setIcon(0, Imagenes[1]);
+        node->setData(0, kSumsRole, branch.sums);
         if (!branch.proven)
             node->setToolTip(0, kUnprovenNote);
         for (const SolvedTerm &term : branch.terms) {
@@ -42,6 +50,35 @@ void TForm1::ShowSolutions(const SolvedFunction &solved)
     // The minimal sum is what was asked for: its branch at the top, its
     // terms in sight below it.
     tvSolu->scrollToItem(FindSolutionNode(tvSolu, kKarnaughCaption, false), QAbstractItemView::PositionAtTop);
+}
+
+// Ctrl+C and the context menu copy the branch of the current item whole,
+// as one formula; the context menu also as LaTeX.
+void TForm1::SetUpCopy()
+{
+    tvSolu->setToolTip(QString::fromUtf8("Soluciones (|a significa a negada, «no a»; Ctrl+C copia la fórmula de la rama)"));
+    auto *copy = new QAction(QString::fromUtf8("Copiar fórmula"), tvSolu);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] { CopyFormula(false); });
+    auto *latex = new QAction(QStringLiteral("Copiar como LaTeX"), tvSolu);
+    connect(latex, &QAction::triggered, this, [this] { CopyFormula(true); });
+    tvSolu->addAction(copy);
+    tvSolu->addAction(latex);
+    tvSolu->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm1::CopyFormula(bool latex)
+{
+    QTreeWidgetItem *item = tvSolu->currentItem();
+    if (!item)
+        return;
+    QTreeWidgetItem *branch = item->parent() ? item->parent() : item;
+    QStringList terms;
+    for (int i = 0; i < branch->childCount(); ++i)
+        terms << branch->child(i)->text(0);
+    const bool sums = branch->data(0, kSumsRole).toBool();
+    QGuiApplication::clipboard()->setText(latex ? FormulaLatex(terms, sums) : FormulaText(terms, sums));
 }
 
 void TForm1::FitSolutionsColumn()
@@ -78,10 +115,22 @@ void TForm1::LightTerm()
     sgKarna->SetCurrentCell(0, 0);
     Doc->SetLit(QString());
     QTreeWidgetItem *node = tvSolu->currentItem();
-    if (!node || !node->isSelected() || !node->parent())
+    if (!node || !node->isSelected())
         return;
+    if (!node->parent()) {
+        // A minimal form's branch draws every one of its terms at once.
+        if (node->text(0) != kKarnaughCaption && node->text(0) != kKarnaughPosCaption)
+            return;
+        QStringList patterns;
+        for (int i = 0; i < node->childCount(); ++i)
+            patterns << node->child(i)->data(0, Qt::UserRole).toString();
+        m_loopBranch = node;
+        Doc->SetLoops(patterns);
+        return;
+    }
     // The empty product lights nothing: no cell is 0.
     const QString pattern = node->data(0, Qt::UserRole).toString();
+    m_litCaption = node->text(0);
     if (!pattern.isEmpty())
         Doc->SetLit(pattern);
 }

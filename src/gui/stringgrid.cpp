@@ -316,6 +316,29 @@ void StringGrid::RepaintAll()
         m_corner->repaint();
 }
 
+void StringGrid::paintEvent(QPaintEvent *event)
+{
+    QTableWidget::paintEvent(event);
+    if (!m_drawOverlay)
+        return;
+    QPainter painter(viewport());
+    m_drawOverlay(this, painter);
+}
+
+void StringGrid::SetCellDescription(int column, int row, const QString &text)
+{
+    if (row < 1 || column < m_fixedCols)
+        return;
+    if (QTableWidgetItem *it = ItemAt(column, row); it && it->data(Qt::AccessibleDescriptionRole).toString() != text)
+        it->setData(Qt::AccessibleDescriptionRole, text);
+}
+
+QString StringGrid::CellDescription(int column, int row) const
+{
+    const QTableWidgetItem *it = row >= 1 && column >= m_fixedCols ? ItemAt(column, row) : nullptr;
+    return it ? it->data(Qt::AccessibleDescriptionRole).toString() : QString();
+}
+
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     if (m_keyPress && m_keyPress(this, event)) {

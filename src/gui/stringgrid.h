@@ -61,6 +61,11 @@ public:
     void SetMouseDown(GridMouseFn fn) { m_mouseDown = std::move(fn); }
     void SetMouseUp(GridMouseFn fn) { m_mouseUp = std::move(fn); }
     void SetKeyPress(GridKeyFn fn) { m_keyPress = std::move(fn); }
+    // Drawn over the cells, in the viewport's coordinates, after every paint.
+    void SetDrawOverlay(std::function<void(StringGrid *grid, QPainter &painter)> fn) { m_drawOverlay = std::move(fn); }
+    // What a screen reader says of a value cell beyond its text.
+    void SetCellDescription(int column, int row, const QString &text);
+    QString CellDescription(int column, int row) const;
 
     void PaintCell(QPainter &painter, int column, int row, const QRect &rect, bool fixed);
     void RepaintAll();
@@ -74,6 +79,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     // Typing never jumps to a cell that starts with the letter typed.
     void keyboardSearch(const QString &) override {}
 
@@ -90,6 +96,7 @@ private:
     DrawCellFn m_drawCell;
     GridMouseFn m_mouseDown, m_mouseUp;
     GridKeyFn m_keyPress;
+    std::function<void(StringGrid *, QPainter &)> m_drawOverlay;
 };
 
 } // namespace quintora
