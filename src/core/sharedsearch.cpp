@@ -1,5 +1,7 @@
 #include "sharedsearch.h"
 
+#include "indexedset.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -14,7 +16,7 @@ class WeightedCover {
 public:
     explicit WeightedCover(const LargeCoverTable &t)
         : m_t(t), m_colsOf(t.rows), m_count(t.rows, 0), m_weight(t.rows, 1), m_chosen(t.columns.size(), 0),
-          m_gain(t.columns.size(), 0), m_loss(t.columns.size(), 0), m_place(t.rows, -1)
+          m_gain(t.columns.size(), 0), m_loss(t.columns.size(), 0), m_uncovered(t.rows)
     {
         for (size_t c = 0; c < t.columns.size(); ++c)
             for (int r : t.columns[c]) {
@@ -22,16 +24,16 @@ public:
                 ++m_gain[c];
             }
         for (int r = 0; r < t.rows; ++r)
-            Uncover(r);
+            m_uncovered.Insert(r);
     }
 
     bool Chosen(int c) const { return m_chosen[c]; }
-    bool Covered() const { return m_uncovered.empty(); }
+    bool Covered() const { return m_uncovered.Empty(); }
     int Size() const { return m_size; }
     int Literals() const { return m_literals; }
     int Loss(int c) const { return m_loss[c]; }
     int Gain(int c) const { return m_gain[c]; }
-    const std::vector<int> &Uncovered() const { return m_uncovered; }
+    const std::vector<int> &Uncovered() const { return m_uncovered.Members(); }
     const std::vector<int> &ColumnsOf(int r) const { return m_colsOf[r]; }
 
     void Add(int c)
@@ -41,7 +43,7 @@ public:
         m_literals += m_t.literals[c];
         for (int r : m_t.columns[c]) {
             if (++m_count[r] == 1) { // newly covered, by c alone
-                Cover(r);
+                m_uncovered.Erase(r);
                 for (int other : m_colsOf[r])
                     m_gain[other] -= m_weight[r];
                 m_loss[c] += m_weight[r];
@@ -58,7 +60,7 @@ public:
         m_literals -= m_t.literals[c];
         for (int r : m_t.columns[c]) {
             if (--m_count[r] == 0) {
-                Uncover(r);
+                m_uncovered.Insert(r);
                 for (int other : m_colsOf[r])
                     m_gain[other] += m_weight[r];
                 m_loss[c] -= m_weight[r];
@@ -72,7 +74,7 @@ public:
     // keeps falling back to.
     void Weigh()
     {
-        for (int r : m_uncovered) {
+        for (int r : m_uncovered.Members()) {
             ++m_weight[r];
             for (int c : m_colsOf[r])
                 ++m_gain[c];
@@ -87,26 +89,13 @@ private:
                 return other;
         return c;
     }
-    void Uncover(int r)
-    {
-        m_place[r] = int(m_uncovered.size());
-        m_uncovered.push_back(r);
-    }
-    void Cover(int r)
-    {
-        const int last = m_uncovered.back();
-        m_uncovered[m_place[r]] = last;
-        m_place[last] = m_place[r];
-        m_uncovered.pop_back();
-        m_place[r] = -1;
-    }
 
     const LargeCoverTable &m_t;
     std::vector<std::vector<int>> m_colsOf;
     std::vector<int> m_count, m_weight;
     std::vector<char> m_chosen;
     std::vector<int> m_gain, m_loss;
-    std::vector<int> m_uncovered, m_place;
+    IndexedSet m_uncovered;
     int m_size = 0, m_literals = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "heuristics.h"
 
+#include "indexedset.h"
+
 #include <algorithm>
 #include <numeric>
 #include <random>
@@ -183,7 +185,7 @@ public:
             const int r = d.colRows[i];
             const long w = weight[r];
             if (++times[r] == 1) {
-                Recover(r);
+                uncovered.Erase(r);
                 for (int k = d.rowStart[r]; k < d.rowStart[r + 1]; ++k)
                     if (d.rowCols[k] != j)
                         score[d.rowCols[k]] -= w;
@@ -204,7 +206,7 @@ public:
             const int r = d.colRows[i];
             const long w = weight[r];
             if (--times[r] == 0) {
-                Uncover(r);
+                uncovered.Insert(r);
                 for (int k = d.rowStart[r]; k < d.rowStart[r + 1]; ++k)
                     if (d.rowCols[k] != j)
                         score[d.rowCols[k]] += w;
@@ -234,7 +236,7 @@ public:
     // Each uncovered row weighs one more.
     void Weigh()
     {
-        for (int q : uncovered) {
+        for (int q : uncovered.Members()) {
             ++weight[q];
             for (int k = d.rowStart[q]; k < d.rowStart[q + 1]; ++k)
                 ++score[d.rowCols[k]];
@@ -243,26 +245,14 @@ public:
 
     const NodeData &d;
     const int n;
-    std::array<int, kMaxRows> times{}, position{};
+    std::array<int, kMaxRows> times{};
     std::array<long, kMaxRows> weight;
-    std::vector<int> uncovered;
+    IndexedSet uncovered{kMaxRows};
     std::vector<long> score, age;
     std::vector<char> in;
     std::vector<int> members;
 
 private:
-    void Uncover(int r)
-    {
-        position[r] = static_cast<int>(uncovered.size());
-        uncovered.push_back(r);
-    }
-    void Recover(int r)
-    {
-        const int last = uncovered.back();
-        uncovered[position[r]] = last;
-        position[last] = position[r];
-        uncovered.pop_back();
-    }
 };
 
 } // namespace
@@ -278,7 +268,7 @@ void LocalSearch(const NodeData &d, int target, int floor, long steps, uint32_t 
     while (static_cast<int>(set.members.size()) > target)
         set.Take(set.Leaving(-1));
     for (long step = 1; step <= steps; ++step) {
-        if (set.uncovered.empty()) {
+        if (set.uncovered.Empty()) {
             std::vector<int> cover;
             for (int j : set.members)
                 cover.push_back(d.columns[j]);
@@ -291,7 +281,7 @@ void LocalSearch(const NodeData &d, int target, int floor, long steps, uint32_t 
         const int out = set.Leaving(set.members.size() > 1 ? added : -1);
         set.Take(out);
         set.age[out] = step;
-        const int r = set.uncovered[random() % set.uncovered.size()];
+        const int r = set.uncovered.Members()[random() % set.uncovered.Size()];
         int best = -1;
         for (int k = d.rowStart[r]; k < d.rowStart[r + 1]; ++k) {
             const int j = d.rowCols[k];
