@@ -71,7 +71,7 @@ void TForm1::SetUpKeys()
     // whichever of them has the focus.
     m_focusFrame = new QFocusFrame(this);
     m_focusFrame->hide();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         m_focusFrame->setWidget(m_pressables.contains(now) ? now : nullptr);
     });
 

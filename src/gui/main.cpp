@@ -39,6 +39,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     FormCreate();
 }
 
+TForm1::~TForm1() { disconnect(m_focusFollower); }
+
 void TForm1::ConnectEvents()
 {
     connect(Image4, &Picture::clicked, this, &TForm1::Image4Click);

@@ -36,6 +36,7 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     // The function being edited, its lock, solutions, lit term and history.
     FunctionDocument *Doc = nullptr;
@@ -188,6 +189,10 @@ private:
     bool m_shown = false;
     QList<QWidget *> m_pressables; // the picture buttons the keyboard presses
     QFocusFrame *m_focusFrame = nullptr;
+    // The application's focus changes reach the window until its destructor
+    // cuts them off: they come while its children are being deleted, after
+    // the window's own members are gone.
+    QMetaObject::Connection m_focusFollower;
     QScrollArea *m_scroll = nullptr;
     QTreeWidgetItem *m_loopBranch = nullptr;   // the branch whose loops are drawn
     QTreeWidgetItem *m_legendBranch = nullptr; // the branch whose terms show their colours
