@@ -132,6 +132,7 @@ private slots:
     void termNotation();
     void solutionLists();
     void solveFunctionParts();
+    void solveEachAsAlone();
 };
 
 void TestSolver::levelsOfWorkedExamples_data()
@@ -609,6 +610,34 @@ void TestSolver::solveFunctionParts()
     QVERIFY(!whole.proven); // no time at all: the trials' cover, unproven
     QCOMPARE(branches[2].proven, whole.proven);
     QCOMPARE(branches[3].proven, whole.productProven);
+}
+
+// The outputs of a file solved two at a time: each exactly as alone, from
+// its own random source, whichever thread takes it.
+void TestSolver::solveEachAsAlone()
+{
+    QRandomGenerator gen(91);
+    std::vector<RowValues> outputs(5, RowValues(128));
+    for (RowValues &v : outputs)
+        for (uint8_t &x : v)
+            x = gen.bounded(10) < 2 ? uint8_t(ValueDontCare) : uint8_t(gen.bounded(2));
+    outputs[3].assign(128, ValueZero); // no 1: an empty sum
+    const std::vector<SolvedFunction> each =
+        SolveEach(outputs, 7, DefaultNomVar(), [] { return std::make_unique<LcgRandom>(4); }, {kNoRush});
+    QCOMPARE(each.size(), outputs.size());
+    for (size_t k = 0; k < outputs.size(); ++k) {
+        LcgRandom random(4);
+        const SolvedFunction alone = SolveFunction(outputs[k], 7, DefaultNomVar(), random, {kNoRush});
+        QCOMPARE(each[k].values, outputs[k]);
+        QCOMPARE(each[k].karnaugh.size(), alone.karnaugh.size());
+        for (qsizetype i = 0; i < alone.karnaugh.size(); ++i)
+            QCOMPARE(each[k].karnaugh[i].cells, alone.karnaugh[i].cells);
+        QCOMPARE(each[k].sums.size(), alone.sums.size());
+        for (qsizetype i = 0; i < alone.sums.size(); ++i)
+            QCOMPARE(each[k].sums[i].cells, alone.sums[i].cells);
+        QVERIFY(each[k].proven && each[k].productProven);
+    }
+    QVERIFY(each[3].karnaugh.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestSolver)
