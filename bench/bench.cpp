@@ -180,7 +180,7 @@ public:
         for (int m = 0; m < 256; ++m)
             rows[values[m] == ValueOne ? 1 : values[m] == ValueZero ? 0 : 2] << m;
         for (int v = 0; v < 3; ++v)
-            m_form.Doc->WriteRows(rows[v], QStringLiteral("01X")[v], QStringLiteral("bench"));
+            m_form.Doc->WriteRows(rows[v], QStringLiteral("01X")[v]);
         m_form.Random = std::make_unique<LcgRandom>(kSeed);
         QApplication::processEvents();
     }

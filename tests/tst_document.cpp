@@ -31,7 +31,7 @@ QString Run(FunctionDocument &d, const QString &script)
             Rows rows;
             for (const QString &row : arg.mid(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 rows << row.toInt();
-            result = d.WriteRows(rows, arg[0], QStringLiteral("test"));
+            result = d.WriteRows(rows, arg[0]);
         } else if (op == QLatin1Char('c')) {
             result = d.SetCount(arg.toInt());
         } else if (op == QLatin1Char('l')) {
@@ -334,7 +334,7 @@ void TestDocument::whatEachEditTakesAway()
     QFETCH(bool, dataChanged);
 
     FunctionDocument d;
-    d.WriteRows({0, 1, 2, 3}, QLatin1Char('1'), QStringLiteral("test"));
+    d.WriteRows({0, 1, 2, 3}, QLatin1Char('1'));
     d.SetSolved(SomeSolution());
     d.SetLit(QStringLiteral("00--"));
     d.SetDataChanged(false);

@@ -107,7 +107,7 @@ void TestWiring::everyControlRunsItsCommand()
 {
     QFETCH(QString, control);
     QFETCH(QString, expected);
-    f->Doc->WriteRows({0}, QLatin1Char('X'), QStringLiteral("test"));
+    f->Doc->WriteRows({0}, QLatin1Char('X'));
     f->Doc->SetClean(); // set up, not to be saved: Abrir asks nothing
     const QStringList path = control.split(QLatin1Char('/'));
     auto *widget = f->findChild<QWidget *>(path[0]);
@@ -179,7 +179,7 @@ void TestWiring::everyKeyRunsItsCommand()
 {
     QFETCH(QString, keys);
     QFETCH(QString, expected);
-    f->Doc->WriteRows({0}, QLatin1Char('X'), QStringLiteral("test"));
+    f->Doc->WriteRows({0}, QLatin1Char('X'));
     f->Doc->SetClean();
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.get()));

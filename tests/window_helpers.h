@@ -25,7 +25,7 @@ inline void SetValues(TForm1 &f, const QString &values)
         for (int m = 0; m < values.size(); ++m)
             if (values[m] == value)
                 rows << m;
-        f.Doc->WriteRows(rows, value, QStringLiteral("test"));
+        f.Doc->WriteRows(rows, value);
     }
     if (clean)
         f.Doc->SetClean();

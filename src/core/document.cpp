@@ -12,16 +12,12 @@ QString EmptyValues(int numVar) { return QString(RowCount(numVar), QLatin1Char('
 // document's own setters.
 class FunctionDocument::Step {
 public:
-    Step(FunctionState before, FunctionState after, QString what)
-        : m_before(std::move(before)), m_after(std::move(after)), m_what(std::move(what))
-    {
-    }
+    Step(FunctionState before, FunctionState after) : m_before(std::move(before)), m_after(std::move(after)) {}
     void Redo(FunctionDocument &document) const { document.Apply(m_after); }
     void Undo(FunctionDocument &document) const { document.Apply(m_before); }
 
 private:
     FunctionState m_before, m_after;
-    QString m_what; // the command that made it, for whoever lists the history
 };
 
 FunctionDocument::FunctionDocument(QObject *parent) : QObject(parent)
@@ -121,7 +117,7 @@ void FunctionDocument::SetValues(const QString &values)
 
 // ---------------------------------------------------------------- edits
 
-bool FunctionDocument::WriteRows(const QList<int> &rows, QChar value, const QString &what)
+bool FunctionDocument::WriteRows(const QList<int> &rows, QChar value)
 {
     if (m_locked)
         return false;
@@ -130,7 +126,7 @@ bool FunctionDocument::WriteRows(const QList<int> &rows, QChar value, const QStr
     for (int m : rows)
         if (m >= 0 && m < after.values.size())
             after.values[m] = value;
-    Push(std::move(after), what);
+    Push(std::move(after));
     return true;
 }
 
@@ -140,7 +136,7 @@ bool FunctionDocument::SetCount(int numVar)
         return false;
     m_dataChanged = true;
     const bool same = numVar == NumVar();
-    Push(FunctionState{numVar, Names(), EmptyValues(numVar)}, QString::fromUtf8("Nº Variables"));
+    Push(FunctionState{numVar, Names(), EmptyValues(numVar)});
     if (same) // the views start over all the same
         Rebuild(numVar);
     return true;
@@ -149,14 +145,14 @@ bool FunctionDocument::SetCount(int numVar)
 void FunctionDocument::Clear()
 {
     m_dataChanged = true;
-    Push(FunctionState{NumVar(), Names(), EmptyValues(NumVar())}, QStringLiteral("Borrar"));
+    Push(FunctionState{NumVar(), Names(), EmptyValues(NumVar())});
     ClearSolved();
 }
 
 void FunctionDocument::Rename(const VarNames &names)
 {
     m_dataChanged = true;
-    Push(FunctionState{NumVar(), names, m_state.values}, QStringLiteral("Nom. Vars."));
+    Push(FunctionState{NumVar(), names, m_state.values});
     ClearSolved();
 }
 
@@ -165,7 +161,7 @@ void FunctionDocument::Load(int numVar, const VarNames &names, const QString &va
     QString padded = values.left(RowCount(numVar));
     padded += EmptyValues(numVar).mid(padded.size());
     const bool same = numVar == NumVar();
-    Push(FunctionState{numVar, names, padded}, QStringLiteral("Abrir"));
+    Push(FunctionState{numVar, names, padded});
     if (same) {
         // The views start over, then show the values again.
         Rebuild(numVar);
@@ -188,7 +184,7 @@ int FunctionDocument::FillEmptyWithZeros()
 
 // ---------------------------------------------------------------- history
 
-void FunctionDocument::Push(FunctionState after, const QString &what)
+void FunctionDocument::Push(FunctionState after)
 {
     if (after == m_state)
         return;
@@ -196,7 +192,7 @@ void FunctionDocument::Push(FunctionState after, const QString &what)
     m_steps.resize(m_index); // what was undone can no longer be redone
     if (m_cleanIndex > m_index)
         m_cleanIndex = -1;
-    m_steps.push_back(std::make_unique<Step>(m_state, std::move(after), what));
+    m_steps.push_back(std::make_unique<Step>(m_state, std::move(after)));
     m_steps.back()->Redo(*this);
     ++m_index;
     Moved(couldUndo, couldRedo, wasClean);

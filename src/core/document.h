@@ -59,7 +59,7 @@ public:
 
     // Edits: each that changes the function is one step of the history.
     // `rows` take `value` ('0', '1', 'X' or '_'); false when locked.
-    bool WriteRows(const QList<int> &rows, QChar value, const QString &what);
+    bool WriteRows(const QList<int> &rows, QChar value);
     // A new count, 3 to 8, with every row empty (also for the same count);
     // false when locked or out of range.
     bool SetCount(int numVar);
@@ -104,7 +104,7 @@ private:
     void Rebuild(int numVar);
     void SetValues(const QString &values);
     // Records a step from the current state to `after` and applies it.
-    void Push(FunctionState after, const QString &what);
+    void Push(FunctionState after);
     // Emits what a move of the history index changed.
     void Moved(bool couldUndo, bool couldRedo, bool wasClean);
 

@@ -46,8 +46,7 @@ bool TForm1::EditKey(StringGrid *grid, QKeyEvent *event)
         return true;
     if (grid == sgKarna)
         Doc->SetLit(QString());
-    Doc->WriteRows(SelectedRows(grid), *value,
-                   grid == sgVerdad ? QStringLiteral("Tabla Verdad") : QStringLiteral("Tabla Karnaugh"));
+    Doc->WriteRows(SelectedRows(grid), *value);
     const QPoint current = grid->CurrentCell();
     if (grid == sgVerdad && *value != QLatin1Char('_') && current.y() >= 1 && current.y() < grid->RowCount() - 1)
         grid->SetCurrentCell(current.x(), current.y() + 1);

@@ -147,7 +147,7 @@ void TForm1::sgVerdadMouseUp(Qt::MouseButton, QPoint point)
 {
     if (Doc->Locked() || sgVerdad->MouseToCell(point).y() <= 0)
         return;
-    Doc->WriteRows(SelectedRows(sgVerdad), Doc->Insertion(), QStringLiteral("Tabla Verdad"));
+    Doc->WriteRows(SelectedRows(sgVerdad), Doc->Insertion());
 }
 
 void TForm1::sgKarnaMouseUp(Qt::MouseButton, QPoint point)
@@ -156,7 +156,7 @@ void TForm1::sgKarnaMouseUp(Qt::MouseButton, QPoint point)
     Doc->SetLit(QString());
     if (Doc->Locked() || sgKarna->MouseToCell(point).y() <= 0)
         return;
-    Doc->WriteRows(SelectedRows(sgKarna), Doc->Insertion(), QStringLiteral("Tabla Karnaugh"));
+    Doc->WriteRows(SelectedRows(sgKarna), Doc->Insertion());
 }
 
 // Ctrl+Z; Ctrl+Y or Ctrl+Shift+Z: the document refuses them while locked.

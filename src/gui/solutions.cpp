@@ -71,13 +71,17 @@ void TForm1::SetUpCopy()
 void TForm1::CopyFormula(bool latex)
 {
     QTreeWidgetItem *item = tvSolu->currentItem();
-    if (!item)
+    if (!item || !Doc->Solved())
         return;
-    QTreeWidgetItem *branch = item->parent() ? item->parent() : item;
+    // The formula is the solved value's branch, not the tree's texts.
+    const int index = tvSolu->indexOfTopLevelItem(item->parent() ? item->parent() : item);
+    const QList<SolutionBranch> branches = SolutionBranches(*Doc->Solved());
+    if (index < 0 || index >= branches.size())
+        return;
     QStringList terms;
-    for (int i = 0; i < branch->childCount(); ++i)
-        terms << branch->child(i)->text(0);
-    const bool sums = branch->data(0, kSumsRole).toBool();
+    for (const SolvedTerm &term : branches[index].terms)
+        terms << term.caption;
+    const bool sums = branches[index].sums;
     QGuiApplication::clipboard()->setText(latex ? FormulaLatex(terms, sums) : FormulaText(terms, sums));
 }
 
