@@ -458,6 +458,8 @@ void TestFiles::fileOnTheCommandLine_data()
     QTest::newRow("a data file") << "%1/start.qmt" << "1X00" << 1;
     QTest::newRow("a file URL") << "file://%1/start.qmt" << "1X00" << 1;
     QTest::newRow("a PLA file") << "%1/start.pla" << "10000001" << 0;
+    // Read as PLA for its first directive: no date of saving to show.
+    QTest::newRow("a PLA file without an extension") << "%1/start" << "10000001" << 0;
     QTest::newRow("missing") << "%1/nothing.qmt" << "________________" << 1;
 }
 
@@ -466,8 +468,8 @@ void TestFiles::fileOnTheCommandLine()
     QFETCH(QString, argument);
     QFETCH(QString, values);
     QFETCH(int, messageCount);
-    {
-        QFile pla(dir.filePath(QStringLiteral("start.pla")));
+    for (const char *name : {"start.pla", "start"}) {
+        QFile pla(dir.filePath(QString::fromLatin1(name)));
         QVERIFY(pla.open(QIODevice::WriteOnly));
         pla.write(".i 3\n.o 1\n000 1\n111 1\n.e\n");
     }

@@ -6,6 +6,12 @@ namespace quintora {
 
 bool IsPlaPath(const QString &path) { return QFileInfo(path).suffix().compare(QLatin1String("pla"), Qt::CaseInsensitive) == 0; }
 
+QString TooFewInputsForTheWindow(int inputs)
+{
+    return PlaRefused(
+        QStringLiteral("tiene %1 entradas; la ventana admite de 3 a 8 (quintora-cli resuelve la funci\u00f3n)").arg(inputs));
+}
+
 namespace {
 
 // The functions in a file's bytes; `pla` as the file's name says, else
@@ -26,9 +32,7 @@ std::optional<DataFile> ParseFunctions(const QByteArray &bytes, bool pla, bool b
     if (read.ok && !all && read.table.outputCount() > 1)
         read.error = PlaRefused(QStringLiteral("tiene %1 salidas; aqu\u00ed se abre una sola").arg(read.table.outputCount()));
     else if (read.ok && !all && read.table.inputs < kMinVars)
-        read.error = PlaRefused(
-            QStringLiteral("tiene %1 entradas; la ventana admite de 3 a 8 (quintora-cli resuelve la funci\u00f3n)")
-                .arg(read.table.inputs));
+        read.error = TooFewInputsForTheWindow(read.table.inputs);
     if (!read.ok || !read.error.isEmpty()) {
         *why = read.error;
         return std::nullopt;
@@ -54,6 +58,7 @@ LoadResult LoadFunctionFile(const QString &path, PlaTable *all)
         return ParseFunctions(bytes, pla, bare, all, why, &pla);
     });
     SayWhyInvalid(result, pla);
+    result.pla = pla;
     return result;
 }
 
@@ -69,7 +74,8 @@ LoadResult ReadFunctionBytes(const QByteArray &bytes, PlaTable *all)
         result.data = *data;
         result.errorText.clear();
     }
-    SayWhyInvalid(result, pla || LooksLikePla(bytes));
+    result.pla = pla || LooksLikePla(bytes);
+    SayWhyInvalid(result, result.pla);
     return result;
 }
 

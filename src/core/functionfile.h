@@ -13,6 +13,10 @@ namespace quintora {
 // True for a path that names a PLA file (by its extension).
 bool IsPlaPath(const QString &path);
 
+// Why the window refuses a PLA file of 1 or 2 inputs, which the command-line
+// tool solves.
+QString TooFewInputsForTheWindow(int inputs);
+
 // Reads a data file or a PLA file; an invalid file's message (the data
 // file's usual one, or what is wrong with the PLA) is in errorText. Without
 // `all`, the file must hold one function of 3 to 8 variables, as the window

@@ -67,6 +67,7 @@ struct LoadResult {
     Status status = ReadError;
     QString errorText; // the system's wording, or why it is not a file, for ReadError
     DataFile data;
+    bool pla = false; // read as a PLA file, which carries no date of saving
 };
 // Reads a regular file of at most kMaxDataFileSize bytes and hands its bytes
 // to `parse`, which returns the function or nullopt with why in `why` (left

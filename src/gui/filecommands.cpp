@@ -76,9 +76,7 @@ void TForm1::OpenPath(const QString &path)
         return;
     }
     if (all.inputs < kMinVars) {
-        prompts::Message(this, PlaRefused(QStringLiteral("tiene %1 entradas; la ventana admite de 3 a 8 "
-                                                         "(quintora-cli resuelve la funci\u00f3n)")
-                                              .arg(all.inputs)));
+        prompts::Message(this, TooFewInputsForTheWindow(all.inputs));
         return;
     }
     int output = 0;
@@ -94,7 +92,7 @@ void TForm1::OpenPath(const QString &path)
             return;
     }
     const DataFile data = all.outputCount() > 1 ? PlaOutput(all, output) : loaded.data;
-    if (!IsPlaPath(path)) // a PLA file carries no date of saving
+    if (!loaded.pla) // a PLA file carries no date of saving
         prompts::Message(this, kFileDateMessage + data.dateText);
     // Undone, what was there before comes back; as opened, nothing is
     // unsaved, the old solutions go and Imprimir waits for a new Resolver.
