@@ -121,6 +121,8 @@ int WriteTo(const QString &out, const QByteArray &bytes)
     return 2;
 }
 
+const QString kNoOne = QStringLiteral("No hay ning\u00fan 1 y la soluci\u00f3n ser\u00eda 0.");
+
 int Refuse(const QString &why)
 {
     PrintLine(stderr, why);
@@ -157,8 +159,11 @@ int Export(const Options &o, const PlaTable &t)
             cubes.append({term.pattern, term.outputs});
         return WriteTo(o.out, WritePlaCover(t.inputs, t.names, t.outputNames, cubes));
     }
-    if (!HasOne(outputs[0]))
-        return WriteTo(o.out, WritePlaSum(t.inputs, t.names, {}));
+    // As before several outputs were read: no minimal sum to write, status 1.
+    if (!HasOne(outputs[0])) {
+        PrintLine(stderr, kNoOne);
+        return 1;
+    }
     const std::unique_ptr<RandomSource> random = RandomOf(o);
     const SolvedFunction solved = SolveFunction(outputs[0], t.inputs, t.names, *random, LimitsOf(o), {}, SolveParts::SumOnly);
     QStringList patterns;
@@ -166,8 +171,6 @@ int Export(const Options &o, const PlaTable &t)
         patterns << term.cells;
     return WriteTo(o.out, WritePlaSum(t.inputs, t.names, patterns));
 }
-
-const QString kNoOne = QStringLiteral("No hay ning\u00fan 1 y la soluci\u00f3n ser\u00eda 0.");
 
 int SolveOne(const Options &o, const PlaTable &t)
 {

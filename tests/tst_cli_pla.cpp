@@ -144,6 +144,9 @@ void TestCliPla::conventions_data()
         << "\"$CLI\" export \"$DIR/f.qmt\" \"$DIR/out.txt\"" << 2 << "se escriben ficheros .pla y .qmt" << "-";
     QTest::newRow("no 1: JSON with an empty sum, status 1")
         << "printf '.i 3\\n.o 1\\n' | \"$CLI\" solve - --format json" << 1 << "" << "\"sumTerms\": 0";
+    QTest::newRow("no 1: no minimal sum written, status 1")
+        << "printf '.i 3\\n.o 1\\n' | \"$CLI\" export - \"$DIR/none.pla\" --minimal; s=$?; test ! -e \"$DIR/none.pla\" && exit $s"
+        << 1 << QString::fromUtf8("No hay ningún 1") << "-";
     QTest::newRow("no 0: empty product in JSON")
         << "printf '.i 3\\n.o 1\\n--- 1\\n' | \"$CLI\" solve - --format json --seed 1" << 0 << ""
         << "\"product\": [\n    ],\n    \"productLiterals\": 0,\n    \"productProven\": true,\n    \"productTerms\": 0";
