@@ -9,6 +9,8 @@
 // does the same kind of work), and its isolated rows. The summary at the end
 // sets the fast engine's median whole solve against that.
 #include "main.h"
+#include "arithmetic.h"
+#include "espressogrid.h"
 #include "multibench.h"
 #include "prompts.h"
 #include "solver.h"
@@ -558,5 +560,7 @@ int main(int argc, char **argv)
     PrintSummary();
     PrintTailSummary();
     PrintMultiOutputSummary();
+    PrintEspressoGridSummary();
+    PrintArithmeticSummary();
     return 0;
 }

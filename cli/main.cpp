@@ -22,9 +22,10 @@ using namespace quintora;
 namespace {
 
 const char *const kHelp =
-    "Uso: quintora-cli solve FICHERO [--seed N] [--format tree|json] [--output SALIDA]\n"
-    "     quintora-cli report FICHERO SALIDA.pdf [--seed N] [--output SALIDA]\n"
-    "     quintora-cli export FICHERO SALIDA.pla|SALIDA.qmt [--minimal] [--seed N] [--output SALIDA]\n"
+    "Uso: quintora-cli solve FICHERO [--exact] [--seed N] [--format tree|json] [--output SALIDA]\n"
+    "     quintora-cli report FICHERO SALIDA.pdf [--exact] [--seed N] [--output SALIDA]\n"
+    "     quintora-cli export FICHERO SALIDA.pla|SALIDA.qmt [--minimal] [--exact] [--seed N]\n"
+    "            [--output SALIDA]\n"
     "     quintora-cli --help | --version\n"
     "\n"
     "Simplifica la función guardada en un fichero de datos QMT o PLA (por su extensión;\n"
@@ -41,6 +42,8 @@ const char *const kHelp =
     "\n"
     "  --seed N         siembra el generador aleatorio una sola vez con N (0 a 4294967295),\n"
     "                   para obtener siempre el mismo resultado; sin ella se siembra con el reloj.\n"
+    "  --exact          solo la búsqueda exacta, sin los ensayos aleatorios: la cobertura\n"
+    "                   mínima probada, siempre la misma y sin semilla (para guiones y lotes).\n"
     "  --format json    imprime un objeto JSON en lugar del árbol.\n"
     "  --output SALIDA  toma una sola salida de un PLA, por su nombre o su número (desde 1).\n"
     "  --help           muestra esta ayuda.\n"
@@ -99,14 +102,20 @@ RowValues ValuesOf(const QString &chars)
 
 bool HasOne(const RowValues &values) { return std::find(values.begin(), values.end(), ValueOne) != values.end(); }
 
-// A seeded run must print the same whatever the machine's load: its exact
-// step is bounded by search nodes rather than by the clock.
-ExactLimits LimitsOf(const Options &o) { return o.seed ? ExactLimits{std::chrono::minutes(1), 20000} : ExactLimits{}; }
+// A seeded run, or one without trials, must print the same whatever the
+// machine's load: its exact step is bounded by search nodes rather than by
+// the clock.
+ExactLimits LimitsOf(const Options &o)
+{
+    if (o.exact || o.seed)
+        return ReproducibleLimits(!o.exact);
+    return ExactLimits{};
+}
 
 std::unique_ptr<RandomSource> RandomOf(const Options &o)
 {
-    if (o.seed)
-        return std::make_unique<LcgRandom>(*o.seed);
+    if (o.seed || o.exact) // --exact draws only if its search fails outright
+        return std::make_unique<LcgRandom>(o.seed.value_or(1));
     return std::make_unique<ClockRandom>();
 }
 

@@ -55,13 +55,17 @@ ParsedOptions ParseOptions(const QStringList &args)
             optionsEnded = true;
             continue;
         }
-        if (!QStringList{"--seed", "--format", "--minimal", "--output"}.contains(arg))
+        if (!QStringList{"--seed", "--format", "--minimal", "--output", "--exact"}.contains(arg))
             return Wrong(QStringLiteral("opci\u00f3n desconocida \u00ab%1\u00bb").arg(arg));
         const QString only = CommandOf(arg);
         if (!only.isEmpty() && only != o.command)
             return Wrong(QStringLiteral("la opci\u00f3n \u00ab%1\u00bb es de la orden %2").arg(arg, only));
         if (arg == QLatin1String("--minimal")) {
             o.minimal = true;
+            continue;
+        }
+        if (arg == QLatin1String("--exact")) {
+            o.exact = true;
             continue;
         }
         if (i + 1 >= args.size())

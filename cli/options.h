@@ -16,6 +16,7 @@ struct Options {
     std::optional<uint32_t> seed;
     bool json = false;
     bool minimal = false;
+    bool exact = false; // --exact: the exact step alone, no trials, no seed needed
     QString output; // --output: one output of a PLA file, by name or number from 1
 };
 

@@ -110,6 +110,7 @@ private slots:
     void solve_data();
     void solve();
     void sameSeedSameOutput();
+    void exactNeedsNoSeed();
     void karnaughTermsEvaluateToTheFunction();
     void failures_data();
     void failures();
@@ -267,6 +268,31 @@ void TestCli::sameSeedSameOutput()
     QCOMPARE(second.out, first.out);
 }
 
+// --exact draws nothing: without a seed it prints the same every time, in
+// both forms, and its minimal forms are those of a seeded run, proven.
+void TestCli::exactNeedsNoSeed()
+{
+    const QByteArray values = "1101X0110110100X1011011001X10110"
+                              "0110110X1011010110X1101011010110";
+    const QString path = WriteFile(QStringLiteral("exact.qmt"), QmtFile(6, "abcdefgh", values));
+    const QStringList exact = {QStringLiteral("solve"), path, QStringLiteral("--exact"), QStringLiteral("--format"),
+                               QStringLiteral("json")};
+    const Run first = RunCli(exact);
+    const Run second = RunCli(exact);
+    const Run seeded = RunCli({QStringLiteral("solve"), path, QStringLiteral("--seed"), QStringLiteral("7"),
+                               QStringLiteral("--format"), QStringLiteral("json")});
+    QVERIFY(first.finished && second.finished && seeded.finished);
+    QCOMPARE(first.status, 0);
+    QCOMPARE(second.out, first.out);
+    const QJsonObject a = QJsonDocument::fromJson(first.out).object(), b = QJsonDocument::fromJson(seeded.out).object();
+    QVERIFY(a[QStringLiteral("sumProven")].toBool() && a[QStringLiteral("productProven")].toBool());
+    for (const char *key : {"sumTerms", "sumLiterals", "productTerms", "productLiterals"})
+        QCOMPARE(a[QLatin1String(key)].toInt(), b[QLatin1String(key)].toInt());
+    const Run tree = RunCli({QStringLiteral("solve"), path, QStringLiteral("--exact")});
+    QCOMPARE(tree.status, 0);
+    QVERIFY(ParseTree(tree.out));
+}
+
 // Reads the printed sum back through the names and "|" and evaluates it on every
 // row: a right answer printed wrongly (names, complements, factor order) fails.
 void TestCli::karnaughTermsEvaluateToTheFunction() // and the product of sums too
@@ -421,6 +447,8 @@ void TestCli::usage_data()
     QTest::newRow("seed above 32 bits") << QStringList{"solve", "FILE", "--seed", "4294967296"} << 2;
     QTest::newRow("largest seed") << QStringList{"solve", "FILE", "--seed", "4294967295"} << 0;
     QTest::newRow("seed before the file") << QStringList{"solve", "--seed", "0", "FILE"} << 0;
+    QTest::newRow("exact") << QStringList{"solve", "FILE", "--exact"} << 0;
+    QTest::newRow("exact takes no value") << QStringList{"solve", "FILE", "--exact", "1"} << 2;
 }
 
 void TestCli::usage()

@@ -99,6 +99,18 @@ QString Unsound(const RowValues &values, int numVar, const std::vector<Pattern> 
 // the program's guard against waiting, not part of what is tested.
 constexpr std::chrono::milliseconds kNoRush(10 * 60 * 1000);
 
+// Counts the draws, so that a path meant to draw nothing shows it.
+class CountingRandom : public LcgRandom {
+public:
+    CountingRandom() : LcgRandom(1) {}
+    uint32_t Draw(uint32_t n) override
+    {
+        ++draws;
+        return LcgRandom::Draw(n);
+    }
+    int draws = 0;
+};
+
 struct ProgressLog {
     QList<SearchProgress> events;
     ProgressFn fn()
@@ -133,6 +145,8 @@ private slots:
     void solutionLists();
     void solveFunctionParts();
     void solveEachAsAlone();
+    void exactAloneEdgeCases_data();
+    void exactAloneEdgeCases();
 };
 
 void TestSolver::levelsOfWorkedExamples_data()
@@ -394,6 +408,15 @@ void TestSolver::reachesProvenMinimum()
         const QString fault = Unsound(values, numVar, outcome.terms);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+    // The exact step alone reaches the same minimum, proven, without a draw.
+    CountingRandom counting;
+    const SolveOutcome alone = MinimalSum(values, numVar, counting, {}, {kNoRush, 0, false});
+    QVERIFY(alone.exact.proven);
+    QCOMPARE(counting.draws, 0);
+    QCOMPARE(int(alone.terms.size()), minTerms);
+    QCOMPARE(LiteralCount(alone.terms, numVar), minLiterals);
+    const QString fault = Unsound(values, numVar, alone.terms);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // The cases again with their 0s and 1s exchanged: the minimal product of sums
@@ -638,6 +661,38 @@ void TestSolver::solveEachAsAlone()
         QVERIFY(each[k].proven && each[k].productProven);
     }
     QVERIFY(each[3].karnaugh.isEmpty());
+}
+
+// Where the exact step has little or nothing to search: every row isolated
+// (no candidate at all), one row, one candidate covering all, isolated rows
+// beside groups. The exact step alone gives what the whole solve gives.
+void TestSolver::exactAloneEdgeCases_data()
+{
+    QTest::addColumn<int>("numVar");
+    QTest::addColumn<QString>("values");
+    QTest::newRow("parity of three: every row isolated") << 3 << QStringLiteral("01101001");
+    QTest::newRow("one row") << 4 << QStringLiteral("0000000000100000");
+    QTest::newRow("no 1, a don't care") << 3 << QStringLiteral("000X0000");
+    QTest::newRow("all ones") << 8 << QString(256, QLatin1Char('1'));
+    QTest::newRow("isolated rows beside groups") << 4 << QStringLiteral("1001011000001111");
+    QTest::newRow("don't cares join isolated rows") << 4 << QStringLiteral("1X01X11000X0111X");
+}
+
+void TestSolver::exactAloneEdgeCases()
+{
+    QFETCH(int, numVar);
+    QFETCH(QString, values);
+    const RowValues v = ValuesOf(values);
+    LcgRandom random(3);
+    const SolveOutcome whole = MinimalSum(v, numVar, random, {}, {kNoRush});
+    CountingRandom counting;
+    const SolveOutcome alone = MinimalSum(v, numVar, counting, {}, {kNoRush, 0, false});
+    QCOMPARE(counting.draws, 0);
+    QVERIFY(alone.exact.proven && whole.exact.proven);
+    QCOMPARE(alone.terms.size(), whole.terms.size());
+    QCOMPARE(LiteralCount(alone.terms, numVar), LiteralCount(whole.terms, numVar));
+    const QString fault = Unsound(v, numVar, alone.terms);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_APPLESS_MAIN(TestSolver)

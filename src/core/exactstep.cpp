@@ -51,14 +51,18 @@ ExactCoverTask::ExactCoverTask(const SolverState &s, const ExactLimits &limits)
     }
     // No bound from the trials: the search must not depend on them, or it would
     // have to wait for them, and its cover would change with their timing.
-    m_thread = std::thread([&w] {
+    auto run = [&w] {
         try {
             w.solution = SolveFunctionCover(w.problem, CoverCost{kNoBestTermCount, 0}, w.limits.budget,
                                             w.limits.nodes);
         } catch (...) { // out of memory: the trials' cover stands, unproven
             w.solution = CoverSolution{};
         }
-    });
+    };
+    if (limits.withTrials)
+        m_thread = std::thread(run);
+    else
+        run();
 }
 
 ExactCoverTask::~ExactCoverTask()

@@ -26,7 +26,19 @@ inline constexpr std::chrono::milliseconds kExactBudget{2000};
 struct ExactLimits {
     std::chrono::milliseconds budget = kExactBudget;
     long nodes = 0;
+    // False: the exact step alone, without the randomised trials beside it,
+    // in the caller's thread. It draws nothing, so it needs no seed.
+    bool withTrials = true;
 };
+
+// Limits that do not depend on the machine's speed or load, for runs that
+// must give the same result everywhere (seeded, or without trials): a node
+// count, with a clock limit far past it only as a last guard.
+inline constexpr long kReproducibleNodes = 20000;
+inline ExactLimits ReproducibleLimits(bool withTrials)
+{
+    return ExactLimits{std::chrono::minutes(1), kReproducibleNodes, withTrials};
+}
 
 struct ExactResult {
     bool improved = false; // BestTerms was replaced by a strictly better cover
@@ -38,7 +50,8 @@ struct ExactResult {
 ExactResult ExactCover(SolverState &s, const ProgressFn &progress = {}, const ExactLimits &limits = {});
 
 // The same step started as soon as the prime implicants are known, in a thread
-// of its own, so that it runs while the trials do. It searches from no bound of
+// of its own, so that it runs while the trials do (in the caller's thread and
+// at once when `limits.withTrials` is false: nothing runs beside it). It searches from no bound of
 // theirs, so its cover does not depend on them; Finish() waits for it and keeps
 // its cover only when it beats what the trials left in BestTerms.
 class ExactCoverTask {

@@ -18,10 +18,23 @@ SolveOutcome MinimalSum(const RowValues &values, int numVar, RandomSource &rando
     SolverState s;
     s.NumVar = numVar;
     BuildPrimeImplicants(s, values);
-    ExactCoverTask exact(s, limits);
-    CoverSearch(s, random, progress);
     SolveOutcome outcome;
-    outcome.exact = exact.Finish(s, progress);
+    if (limits.withTrials) {
+        ExactCoverTask exact(s, limits);
+        CoverSearch(s, random, progress);
+        outcome.exact = exact.Finish(s, progress);
+    } else {
+        outcome.exact = ExactCover(s, progress, limits);
+        if (!outcome.exact.improved) {
+            // Proven with nothing found: no candidate, every row isolated. Not
+            // proven and nothing found (out of memory): the trials give a cover,
+            // so that there is always an answer.
+            if (outcome.exact.proven)
+                s.BestTermCount = 0;
+            else
+                CoverSearch(s, random, progress);
+        }
+    }
     AddIsolatedRows(s, values, progress);
     outcome.terms = s.BestTerms;
     return outcome;
