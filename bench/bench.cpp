@@ -479,16 +479,16 @@ void PrintTailSummary()
                 "disagr: both proven, different minima; worse: CBC found a better cover than ours\n",
                 static_cast<long long>(kExactBudget.count()));
     std::printf("\nwhat the exact step's parts did over each group (one pass)\n");
-    std::printf("%-24s %9s %9s %9s %8s %9s %8s %5s %5s %6s %5s\n", "group", "col nodes", "lit nodes", "sym nodes",
-                "lp", "heur", "hits", "cuts", "sym", "rerun", "cbc");
+    std::printf("%-24s %9s %9s %9s %8s %6s %9s %8s %5s %5s %6s %5s\n", "group", "col nodes", "lit nodes",
+                "sym nodes", "lp", "kept", "heur", "hits", "cuts", "sym", "rerun", "cbc");
     for (const auto &[name, f] : g_tail) {
         const SearchStats &t = f.stats;
-        std::printf("%-24s %9ld %9ld %9ld %8ld %9ld %8ld %5d %5d %6d %5d\n", name.c_str(), t.columnNodes,
-                    t.literalNodes, t.symmetricNodes, t.lpSolves, t.heuristicCovers, t.heuristicHits, t.cutFloorLifts,
-                    t.symmetricSearches, t.reruns, t.cbcCalls);
+        std::printf("%-24s %9ld %9ld %9ld %8ld %6ld %9ld %8ld %5d %5d %6d %5d\n", name.c_str(), t.columnNodes,
+                    t.literalNodes, t.symmetricNodes, t.lpSolves, t.lpReused, t.heuristicCovers, t.heuristicHits,
+                    t.cutFloorLifts, t.symmetricSearches, t.reruns, t.cbcCalls);
     }
     std::printf("col/lit nodes: of the phases for the fewest columns and literals; sym nodes: of those, searched with "
-                "symmetries; lp: exact relaxations; heur/hits: heuristic covers, and those that beat the best; cuts: "
+                "symmetries; lp: exact relaxations; kept: root relaxations taken again instead of solved; heur/hits: heuristic covers, and those that beat the best; cuts: "
                 "floors from cuts that lifted it; sym: symmetric searches; rerun: again after a longer local search; "
                 "cbc: hand-overs to CBC\n");
 }

@@ -159,6 +159,7 @@ private slots:
     void limitsAtTheirCount_data();
     void limitsAtTheirCount();
     void denseFunctionsAgainstCbc();
+    void keptRootRelaxationChangesNothingElse();
     void floorFromCuts();
     void cutFloorOnNearlySymmetricTable();
     void localSearchFindsTheFewest();
@@ -434,6 +435,41 @@ void TestExactCover::denseFunctionsAgainstCbc()
         const QString wrong = AloneAgainstCbc(PrimeTable(values, 8), 0);
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("function %1: %2").arg(i).arg(wrong)));
     }
+}
+
+// The second phase's root taking the first's relaxation again must leave
+// the search exactly as it was: the same cover, nodes and heuristic covers,
+// one cold solve fewer wherever it was taken. Dense functions, whose two
+// roots are most often the same, with and without don't cares.
+void TestExactCover::keptRootRelaxationChangesNothingElse()
+{
+    QRandomGenerator gen(2026);
+    long reused = 0;
+    for (int i = 0; i < 16; ++i) {
+        RowValues values(256, ValueZero);
+        const int dontCares = i % 2 ? 20 : 0;
+        for (auto &v : values) {
+            const int roll = gen.bounded(100);
+            v = roll < dontCares ? ValueDontCare : roll < dontCares + (100 - dontCares) * (80 + i) / 100 ? ValueOne
+                                                                                                : ValueZero;
+        }
+        const CoverProblem p = PrimeTable(values, 8);
+        Tuning fresh;
+        fresh.keepRootRelaxation = false;
+        const CoverSolution kept = SolveMinimumCover(p, {1000, 0}, kNoRush, 20000);
+        const CoverSolution cold = SolveMinimumCover(p, {1000, 0}, kNoRush, 20000, {}, fresh);
+        QVERIFY(kept.proven && IsCover(p, kept));
+        QCOMPARE(kept.columns, cold.columns);
+        QCOMPARE(kept.cost, cold.cost);
+        QCOMPARE(kept.stats.columnNodes, cold.stats.columnNodes);
+        QCOMPARE(kept.stats.literalNodes, cold.stats.literalNodes);
+        QCOMPARE(kept.stats.heuristicCovers, cold.stats.heuristicCovers);
+        QCOMPARE(kept.stats.heuristicHits, cold.stats.heuristicHits);
+        QCOMPARE(cold.stats.lpReused, 0L);
+        QCOMPARE(kept.stats.lpSolves + kept.stats.lpReused, cold.stats.lpSolves);
+        reused += kept.stats.lpReused;
+    }
+    QVERIFY(reused >= 6); // taken on many of them, or the test shows nothing
 }
 
 // Two triangles of rows, each column covering one side: the relaxation takes

@@ -35,6 +35,12 @@ constexpr double kTieTolerance = 1e-9;
 // k drops it, rounding aside.
 constexpr double kLimitMargin = 0.01;
 
+// A relaxation kept from an earlier solve stands for a new one of the same
+// rows and columns only when it ended this far below the new limit: then the
+// new solve, whose limit only ever stops it, could not have stopped sooner
+// (the solver's perturbed objective strays from the true one by far less).
+constexpr double kKeptRelaxationMargin = 0.5;
+
 // No limit on a relaxation's solve; a row without an upper bound.
 constexpr double kNoLimit = std::numeric_limits<double>::max();
 

@@ -103,6 +103,7 @@ struct SearchStats {
     long literalNodes = 0;   // and of the one for the fewest literals
     long symmetricNodes = 0; // of those, the nodes searched with symmetries
     long lpSolves = 0;       // exact linear relaxations solved (Clp)
+    long lpReused = 0;       // the first phase root's taken again by the second's
     long heuristicCovers = 0; // covers built by greedy, rounding and local search,
     long heuristicHits = 0;   // and those better than the best in hand
     int cutFloorLifts = 0;    // floors from cuts that lifted the known one

@@ -14,6 +14,7 @@ SearchStats &SearchStats::operator+=(const SearchStats &o)
     literalNodes += o.literalNodes;
     symmetricNodes += o.symmetricNodes;
     lpSolves += o.lpSolves;
+    lpReused += o.lpReused;
     heuristicCovers += o.heuristicCovers;
     heuristicHits += o.heuristicHits;
     cutFloorLifts += o.cutFloorLifts;

@@ -195,19 +195,15 @@ void Search::CountBound(NodeState &s, NodeWork &w)
     if (!countExact || Prunes(s, w, Ceil(w.relaxed))
         || !(s.root || Prunes(s, w, Ceil(w.relaxed + m_tuning.exactWithin))))
         return;
-    if (!phase.countLp)
-        phase.countLp = std::make_unique<LinearRelaxation>(m_p, d.rows, d.columns,
-                                                           std::vector<double>(m_p.columns.size(), 1.0), false);
     Multipliers u = s.relax.count;
-    const bool solved = phase.countLp->Solve(d.rows, d.columns, 0, u, ignored, s.relax.countBasis,
-                                             Limit([&](int k) { return Prunes(s, w, k); }));
-    ++m_stats.lpSolves;
+    const std::vector<double> *values = nullptr;
+    const bool solved = CountRelaxation(s, w, u, values);
     if (!solved && !phase.countLp->AboveLimit())
         return;
     if (solved)
-        RecordHeuristic(s, RoundedCover(d, phase.countLp->Values()));
+        RecordHeuristic(s, RoundedCover(d, *values));
     if (solved && s.root && phase.ColumnsOnly())
-        phase.rootFractions = DistinctFractions(phase.countLp->Values());
+        phase.rootFractions = DistinctFractions(*values);
     std::vector<double> reducedExact;
     const double bound = BoundAt(d, w.unit, 0, u, ignored, reducedExact);
     if (bound > w.relaxed) {
@@ -215,6 +211,55 @@ void Search::CountBound(NodeState &s, NodeWork &w)
         s.relax.count = u;
         w.reducedCount = std::move(reducedExact);
     }
+}
+
+// The column count's relaxation solved exactly, its duals into `u` and its
+// solution into `values`; false when it did not end at an optimum. The first
+// solve of the second phase's model, at its root, is the first phase's root
+// solve again where that had the same rows and columns and ended well below
+// this solve's limit: started cold on the same model, the solver would take
+// the same steps to the same end. The model is then built and brought to
+// that end only if a later root of the phase needs it.
+bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const std::vector<double> *&values)
+{
+    NodeData &d = w.d;
+    PhaseState &phase = *m_phase;
+    const double limit = Limit([&](int k) { return Prunes(s, w, k); });
+    const RootRelaxation &kept = m_rootCount;
+    if (m_tuning.keepRootRelaxation && !phase.countLp && !phase.countFromKept && s.root && !phase.ColumnsOnly()
+        && kept.kept
+        && kept.objective < limit - kKeptRelaxationMargin && kept.rows == d.rows && kept.columns == d.columns) {
+        phase.countFromKept = true;
+        phase.keptLimit = limit;
+        d.rows.forEach([&](int r) { u[r] = kept.u[r]; });
+        values = &kept.values;
+        ++m_stats.lpReused;
+        return true;
+    }
+    const bool fresh = !phase.countLp;
+    if (fresh) {
+        phase.countLp = std::make_unique<LinearRelaxation>(m_p, d.rows, d.columns,
+                                                           std::vector<double>(m_p.columns.size(), 1.0), false);
+        if (phase.countFromKept) { // the solve the kept one stood for, first
+            Multipliers scratch = u;
+            double ignored = 0;
+            std::vector<uint8_t> basis;
+            phase.countLp->Solve(kept.rows, kept.columns, 0, scratch, ignored, basis, phase.keptLimit);
+            ++m_stats.lpSolves;
+        }
+    }
+    double ignored = 0;
+    const bool solved = phase.countLp->Solve(d.rows, d.columns, 0, u, ignored, s.relax.countBasis, limit);
+    ++m_stats.lpSolves;
+    if (!solved)
+        return false;
+    values = &phase.countLp->Values();
+    if (fresh && s.root && phase.ColumnsOnly() && !m_rootCount.kept) {
+        m_rootCount = RootRelaxation{true, d.rows, d.columns, u, *values, 0.0};
+        for (double v : *values)
+            m_rootCount.objective += v;
+    }
+    return true;
 }
 
 // At the root, a greedy cover under the best multipliers, and the local

@@ -40,6 +40,8 @@ struct PhaseState {
     int rootFractions = 0;     // distinct fractional values of the root's relaxation, where solved
     bool localDone = false;    // the phase's local search has run
     std::unique_ptr<LinearRelaxation> countLp, literalLp; // kept from solve to solve
+    bool countFromKept = false; // its first count solve was the first phase root's, kept,
+    double keptLimit = 0;       // in a solve with this limit
     WalkState walk;
 
     bool ColumnsOnly() const { return pricing.columnsOnly; }
@@ -58,6 +60,18 @@ struct NodeWork {
     std::vector<double> literalValues; // the literals' relaxation's solution, when solved
     double relaxedLiterals = 0;
     bool literalBound = false;
+};
+
+// The column count's relaxation as the first phase's root solved it. The
+// second phase's root most often has the same rows and columns: solved cold
+// again there, the relaxation would take as long and end where it did.
+struct RootRelaxation {
+    bool kept = false;
+    RowSet rows;
+    std::vector<int> columns;
+    Multipliers u{};
+    std::vector<double> values;
+    double objective = 0;
 };
 
 class Search {
@@ -83,6 +97,7 @@ private:
     bool ReduceNode(NodeState &s, NodeWork &w);
     bool PruneEarly(NodeState &s, NodeWork &w);
     void CountBound(NodeState &s, NodeWork &w);
+    bool CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const std::vector<double> *&values);
     void RootHeuristics(NodeState &s, NodeWork &w);
     bool LiteralBound(NodeState &s, NodeWork &w);
     bool FixColumns(NodeState &s, NodeWork &w);
@@ -111,6 +126,7 @@ private:
     long m_nodes = 0;
     SearchStats m_stats;
     std::unique_ptr<PhaseState> m_phase;
+    RootRelaxation m_rootCount;
 };
 
 } // namespace quintora

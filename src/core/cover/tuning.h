@@ -34,6 +34,11 @@ struct Tuning {
     double firstStep = 1.0;
     double leastGap = 0.5;
 
+    // The second phase's root takes the first phase root's relaxation of the
+    // column count again where it can (RootRelaxation) rather than solve it
+    // cold. Off only to show, side by side, that the search is the same.
+    bool keepRootRelaxation = true;
+
     // --- The floor from cuts
 
     // A search for the fewest columns that has not closed after this many nodes
