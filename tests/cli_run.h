@@ -52,7 +52,7 @@ inline Run RunShell(const QString &line, const QMap<QString, QString> &vars)
     for (auto it = vars.begin(); it != vars.end(); ++it)
         env.insert(it.key(), it.value());
     // A sanitizer's runtime must come first among the libraries unless told
-    // otherwise; a line may preload the shim, which only wraps two calls.
+    // otherwise; a line may preload the fault shim.
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     process.setProcessEnvironment(env);
@@ -94,6 +94,50 @@ inline std::optional<QList<Branch>> ParseTree(const QByteArray &out)
         }
     }
     return tree;
+}
+
+// Row index plus the digit's value; "X" and "_" count nothing.
+inline int Checksum(const QByteArray &values)
+{
+    int sum = 0;
+    for (int r = 0; r < values.size(); ++r) {
+        const char v = values[r];
+        sum += r + (v >= '0' && v <= '9' ? v - '0' : 0);
+    }
+    return sum;
+}
+
+// The seven lines as saved, without line ends; `values` has one character per row.
+inline QList<QByteArray> QmtLines(int numVar, const QByteArray &names, const QByteArray &values)
+{
+    QByteArray table;
+    for (char v : values) {
+        if (!table.isEmpty())
+            table += ',';
+        table += v;
+    }
+    return {
+        "[Quintora - QMT file]",
+        "NO alterar este fichero, se perder\xE1n los datos",
+        "Fecha/Hora:01/02/2024 10:11:12",
+        "NumVar:" + QByteArray::number(numVar),
+        "NomVar:" + names,
+        "Tabla:" + table,
+        "CRC:" + QByteArray::number(Checksum(values)) + "S",
+    };
+}
+
+inline QByteArray Joined(const QList<QByteArray> &lines, const QByteArray &lineEnd = "\r\n")
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + lineEnd;
+    return bytes;
+}
+
+inline QByteArray QmtFile(int numVar, const QByteArray &names, const QByteArray &values)
+{
+    return Joined(QmtLines(numVar, names, values));
 }
 
 } // namespace

@@ -312,6 +312,32 @@ void TestFiles::failedSaveKeepsTheOldFile()
     QCOMPARE(ReadAll(path), before);
     // No temporary file is left behind.
     QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("keep.qmt*")}, QDir::Files).size(), 1);
+
+    // In a folder that refuses new files (through the preloaded shim, as root
+    // may write anywhere) the file is written in place, and only when it fits.
+    const QString shut = dir.filePath(QStringLiteral("shut"));
+    QVERIFY(QDir().mkpath(shut));
+    const QString inPlace = shut + QStringLiteral("/kept.qmt");
+    QVERIFY(QFile::copy(path, inPlace));
+    qputenv("QUINTORA_REFUSE_NEW_IN", QFile::encodeName(shut));
+    QFile probe(shut + QStringLiteral("/probe"));
+    const bool shimmed = !probe.open(QIODevice::WriteOnly);
+    if (!shimmed)
+        qunsetenv("QUINTORA_REFUSE_NEW_IN");
+    QVERIFY2(shimmed, "the fault shim is not preloaded");
+    messages.clear();
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Save(inPlace);
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY2(messages[1].contains(QStringLiteral("demasiado grande")), qPrintable(messages[1]));
+    QCOMPARE(ReadAll(inPlace), before);
+    messages.clear();
+    Save(inPlace);
+    qunsetenv("QUINTORA_REFUSE_NEW_IN");
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(ParseDataFile(ReadAll(inPlace)).has_value());
+    QCOMPARE(QDir(shut).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.qmt")});
 }
 
 // A save whose data the disk did not confirm is a failed save: the old file

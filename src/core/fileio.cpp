@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +39,13 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
+    // Closes now, saying whether the system took the close.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
 
 private:
     int m_fd;
@@ -148,6 +156,99 @@ ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize)
     return out;
 }
 
+namespace {
+
+QString CutShort() { return QStringLiteral("no se pudo escribir todo el fichero"); }
+
+// Writes all of `bytes` from the start of `fd`; why it stopped, or nothing. A write
+// that takes nothing without an error would loop for ever and leave errno
+// stale, so it stops with a reason of its own.
+QString WriteAll(int fd, const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return SystemReason(errno);
+        if (n == 0)
+            return CutShort();
+        done += n;
+    }
+    return QString();
+}
+
+// Reserves the first `size` bytes of `fd` on the disk without changing what
+// the file holds; 0 or the system's error code.
+int Reserve(int fd, qint64 size)
+{
+    int code;
+    do
+        code = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0 ? 0 : errno;
+    while (code == EINTR);
+    if (code != EOPNOTSUPP && code != ENOSYS)
+        return code;
+    // A file system that cannot reserve space as such: the file grows to
+    // the new size, and is cut back if the write fails.
+    do
+        code = ::posix_fallocate(fd, 0, off_t(size));
+    while (code == EINTR);
+    return code;
+}
+
+// The folder refuses a new file but the file itself may be written: it is
+// overwritten in place. Its whole new size is reserved first, so a full disk
+// or a size limit refuses before a byte of the old content is touched.
+bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // The size limit would let the write start and stop it past the limit.
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(bytes.size()) > limit.rlim_cur)
+        return fail(SystemReason(EFBIG));
+    Descriptor fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0)
+        return fail(SystemReason(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(SystemReason(errno));
+    const QString why = NotARegularFile(path, st.st_mode);
+    if (!why.isEmpty())
+        return fail(why);
+    if (!bytes.isEmpty()) {
+        const int code = Reserve(fd.get(), bytes.size());
+        if (code != 0) {
+            (void)::ftruncate(fd.get(), st.st_size); // undoes any growth; the content is untouched
+            return fail(SystemReason(code));
+        }
+    }
+    QString stopped = WriteAll(fd.get(), bytes);
+    if (!stopped.isEmpty())
+        (void)::ftruncate(fd.get(), st.st_size);
+    if (stopped.isEmpty() && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
+        stopped = SystemReason(errno);
+    if (stopped.isEmpty() && Retried(::fdatasync, fd.get()) != 0)
+        stopped = SystemReason(errno);
+    if (stopped.isEmpty() && !fd.close())
+        stopped = SystemReason(errno);
+    return stopped.isEmpty() ? true : fail(stopped);
+}
+
+// Whether `path` is an existing regular file this process may write.
+bool WritableFile(const QString &path)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), W_OK) == 0;
+}
+
+} // namespace
+
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -165,24 +266,23 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     }
 
     QSaveFile file(path);
-    // A folder that refuses new files would make saving over a file the user
-    // may write impossible; then, and only then, the file is written in place.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that a short write (a full disk) shows at once and is
-    // retried until the system says why it stops.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Qt's own fallback would truncate the old file before knowing the
+        // new one fits; ours reserves the space first.
+        if (WritableFile(path))
+            return WriteInPlace(path, bytes, error);
         return fail(file.errorString());
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail(file.errorString()); // the temporary file goes with `file`
-        done += n;
     }
+    // Written through the descriptor: Qt reports a write that took nothing
+    // with whatever reason an earlier call left behind.
+    const QString stopped = WriteAll(file.handle(), bytes);
+    if (!stopped.isEmpty())
+        return fail(stopped); // the temporary file goes with `file`
     // The commit ignores a failed sync and would rename over the old file a
     // new one the disk may not hold; synced here, the close that follows has
     // nothing left to report.
     if (Retried(::fdatasync, file.handle()) != 0)
-        return fail(qt_error_string(errno));
+        return fail(SystemReason(errno));
     if (!file.commit())
         return fail(file.errorString());
     // The rename itself reaches the disk with the folder; the file is in
