@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 #include <array>
 #include <cmath>
 
@@ -80,7 +82,8 @@ bool SumCovers(const QStringList &terms, int m, int numVar, const VarNames &name
     return false;
 }
 
-// Counts the draws, so that a test can tell whether another solve ran.
+// Counts the draws, so that a test can tell whether another solve ran; read
+// from the window's thread while the solve's draws.
 class CountingRandom : public LcgRandom {
 public:
     using LcgRandom::LcgRandom;
@@ -89,7 +92,7 @@ public:
         ++draws;
         return LcgRandom::Draw(n);
     }
-    long draws = 0;
+    std::atomic<long> draws{0};
 };
 
 // Calls `action` once, the first time the progress bar moves: from inside a
@@ -132,6 +135,7 @@ private slots:
     void progressBarReachesItsEnd();
     void unprovenMinimumIsMarked_data();
     void unprovenMinimumIsMarked();
+    void inputDuringSolveIsDropped_data();
     void inputDuringSolveIsDropped();
     void keysMoveTheLight();
     void allEmptyFillsBothGrids();
@@ -502,9 +506,19 @@ void TestSolve::unprovenMinimumIsMarked()
 }
 
 // Clicks and keys that reach the window while Resolver runs (through the event
-// queue, as a person's do) are dropped, not kept to run another solve after it.
+// queue, as a person's do) are dropped, not kept to run another solve after it;
+// also when they come in after the solve's own thread has ended, while the
+// window has yet to take its result.
+void TestSolve::inputDuringSolveIsDropped_data()
+{
+    QTest::addColumn<bool>("late");
+    QTest::newRow("mid-solve") << false;
+    QTest::newRow("after the thread ended") << true;
+}
+
 void TestSolve::inputDuringSolveIsDropped()
 {
+    QFETCH(bool, late);
     SetCount(*f, 8);
     QString values;
     for (int m = 0; m < 256; ++m)
@@ -516,6 +530,14 @@ void TestSolve::inputDuringSolveIsDropped()
     bool posted = false;
     OnFirstProgress(*f, [&] {
         posted = true;
+        // Held here until the draws have stopped a while, the solve's thread
+        // then done; its end is taken first, and the input comes after it.
+        for (long seen = -1; late && seen != random->draws;) {
+            seen = random->draws;
+            QThread::msleep(500);
+        }
+        if (late)
+            QCoreApplication::processEvents();
         const QPoint at = f->sbHazlo->rect().center();
         const QPoint global = f->sbHazlo->mapToGlobal(at);
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -530,7 +552,7 @@ void TestSolve::inputDuringSolveIsDropped()
     QVERIFY(draws > 0);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(random->draws, draws);
+    QCOMPARE(random->draws.load(), draws);
     QCOMPARE(f->tvSolu->topLevelItemCount(), 4);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     // Input is the window's again.

@@ -142,6 +142,9 @@ SolvedFunction TForm1::SolveInBackground(const RowValues &values)
     // The progress posted before the thread ended arrives before its end does.
     loop.exec();
     worker->wait();
+    // Input that came in while the loop was ending still waits in the queue:
+    // it meets the filter too, rather than running after the solve.
+    QCoreApplication::processEvents();
     qApp->removeEventFilter(this);
     m_solving = false;
     if (failure)
