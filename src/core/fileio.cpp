@@ -196,6 +196,14 @@ int Reserve(int fd, qint64 size)
     return code;
 }
 
+// Back to the old size after a failure; the failure already reported is
+// the one that counts, so this one's own is not.
+void CutBack(int fd, off_t size)
+{
+    if (::ftruncate(fd, size) != 0)
+        return;
+}
+
 // The folder refuses a new file but the file itself may be written: it is
 // overwritten in place. Its whole new size is reserved first, so a full disk
 // or a size limit refuses before a byte of the old content is touched.
@@ -223,13 +231,13 @@ bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *error)
     if (!bytes.isEmpty()) {
         const int code = Reserve(fd.get(), bytes.size());
         if (code != 0) {
-            (void)::ftruncate(fd.get(), st.st_size); // undoes any growth; the content is untouched
+            CutBack(fd.get(), st.st_size); // undoes any growth; the content is untouched
             return fail(SystemReason(code));
         }
     }
     QString stopped = WriteAll(fd.get(), bytes);
     if (!stopped.isEmpty())
-        (void)::ftruncate(fd.get(), st.st_size);
+        CutBack(fd.get(), st.st_size);
     if (stopped.isEmpty() && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
         stopped = SystemReason(errno);
     if (stopped.isEmpty() && Retried(::fdatasync, fd.get()) != 0)
