@@ -1,7 +1,7 @@
 // The Reading/ benchmarks: files of the size limit that the readers accept
 // and that make them work hardest: cubes whose every input is a dash (each
 // gives all 256 rows), the same with 32 outputs, cubes spread over many
-// words, long comment lines, a comment as long as the file, blank lines,
+// words, the shortest cubes, long comment lines, a comment as long as the file, blank lines,
 // a directive repeated on every line, output names as long as they come, and
 // a data file padded with lines it ignores. Each is parsed from memory and
 // opened from disk as the window and quintora-cli open it; a file refused
@@ -61,6 +61,14 @@ QByteArray DashCubes(int outputs)
     return Fill(head + QByteArray::number(lines) + '\n', line);
 }
 
+QByteArray OutputNames()
+{
+    QByteArray names;
+    for (int k = 0; k < 32; ++k)
+        names += " f" + QByteArray::number(k);
+    return names;
+}
+
 QByteArray LongOutputNames()
 {
     const qsizetype each = kMaxDataFileSize / 32 - 8;
@@ -82,12 +90,14 @@ const std::vector<ReadCase> &Cases()
         {"pla/dash cubes, 1 output", "pla", [] { return DashCubes(1); }},
         {"pla/dash cubes, 32 outputs", "pla", [] { return DashCubes(32); }},
         {"pla/cubes of 9 words", "pla", [] { return Fill(".i 8\n.o 1\n", "- - - - - - - - 1\n"); }},
+        {"pla/cubes of 1 input", "pla", [] { return Fill(".i 1\n.o 1\n", "-1\n"); }},
         {"pla/comment lines of 1000", "pla",
          [] { return Fill(".i 8\n.o 1\n-------- 1\n", "# " + QByteArray(997, 'c') + '\n'); }},
         {"pla/one comment of 1 MiB", "pla",
          [] { return Fill(".i 8\n.o 1\n-------- 1\n#", "c", "\n"); }},
         {"pla/blank lines", "pla", [] { return Fill(".i 8\n.o 1\n-------- 1\n", "\n"); }},
         {"pla/.ilb on every line", "pla", [] { return Fill(".i 8\n.o 1\n", ".ilb a b c d e f g h\n"); }},
+        {"pla/.ob of 32 on every line", "pla", [] { return Fill(".i 8\n.o 32\n", ".ob" + OutputNames() + '\n'); }},
         {"pla/output names of 32 KiB", "pla", LongOutputNames},
         {"qmt/padded data file", "qmt", PaddedDataFile},
     };
