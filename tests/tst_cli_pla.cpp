@@ -2,6 +2,7 @@
 // conventions: standard streams, "--", one-line errors, the format of
 // export by extension, JSON of functions without a 1 or a 0.
 #include "cli_run.h"
+#include "hostile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -156,6 +157,26 @@ void TestCliPla::conventions_data()
                                     << QString::fromUtf8("No hay ninguna salida «z»; el fichero tiene: s, co, any") << "-";
     QTest::newRow("report of several outputs needs one")
         << "\"$CLI\" report \"$DIR/adder.pla\" \"$DIR/r.pdf\"" << 2 << "elija una salida con --output" << "-";
+    // Refusals name what is wrong in one short line, file content escaped.
+    QTest::newRow(".p 8 of a parity file cut after four cubes")
+        << "printf '.i 3\\n.o 1\\n.p 8\\n001 1\\n010 1\\n100 1\\n111 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8(".p anuncia 8 cubos y el fichero tiene 4 (línea 3)") << "-";
+    QTest::newRow(".i given again with another value")
+        << "printf '.i 3\\n111 1\\n.i 4\\n0000 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("«.i 4» contradice «.i 3» de la línea 1 (línea 3)") << "-";
+    QTest::newRow("escape sequences in a directive")
+        << "printf '.i 3\\n.\\033]0;owned\\007\\033[2J 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("directiva «.\\e]0;owned\\x07\\e[2J» no admitida (línea 2)") << "-";
+    QTest::newRow("escape sequence in an output name")
+        << "printf '.i 3\\n.o 1\\n.ob \\033[31mred\\n111 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("«\\e[31mred» tiene caracteres no imprimibles (línea 3)") << "-";
+    QTest::newRow("a cube line of a megabyte")
+        << "{ printf '.i 3\\n.o 1\\n'; head -c 1000000 /dev/zero | tr '\\0' 1; } | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("1111…» no tiene 3 entradas y una salida (línea 3)") << "-";
+    QTest::newRow("unknown output among long names")
+        << "n=$(head -c 400 /dev/zero | tr '\\0' n); printf \".i 2\\n.o 2\\n.ob $n $n.2\\n11 11\\n\" > \"$DIR/long.pla\"; "
+           "\"$CLI\" solve \"$DIR/long.pla\" --output z"
+        << 2 << QString::fromUtf8("No hay ninguna salida «z»; el fichero tiene: nnnn") << "-";
     QTest::newRow("two inputs solved") << "printf '.i 2\\n.o 1\\n1- 1\\n' | \"$CLI\" solve - --seed 1" << 0 << ""
                                        << "Karnaugh\n  a\n";
 }
@@ -179,6 +200,7 @@ void TestCliPla::conventions()
     } else {
         QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
         QCOMPARE(stderrText.count(QLatin1Char('\n')), 1); // one line, not the whole help
+        QVERIFY2(hostile::QuotesNothingRaw(stderrText.chopped(1)), qPrintable(stderrText.left(200)));
     }
     if (out == QLatin1String("-"))
         QCOMPARE(run.out, QByteArray());

@@ -202,8 +202,8 @@ QString ReadDirective(const Words &words, Directives &d, int line)
         if (seen->second.value == value)
             return {};
         return QStringLiteral("\u00ab%1\u00bb contradice \u00ab%2\u00bb de la l\u00ednea %3")
-                   .arg(Shown(words), Excerpt(QString(key + QLatin1Char(' ') + seen->second.value.join(QLatin1Char(' ')))))
-                   .arg(seen->second.line)
+                   .arg(Shown(words), Excerpt(QString(key + QLatin1Char(' ') + seen->second.value.join(QLatin1Char(' ')))),
+                        QString::number(seen->second.line))
                + Where(line);
     }
     // The cubes before it were read with one output.
@@ -216,11 +216,8 @@ QString ReadDirective(const Words &words, Directives &d, int line)
 QString CubeWidthRefused(const Words &words, const Directives &d, int line)
 {
     const int outputs = d.outputCount();
-    return (outputs == 1 ? QStringLiteral("el cubo \u00ab%1\u00bb no tiene %2 entradas y una salida")
-                         : QStringLiteral("el cubo \u00ab%1\u00bb no tiene %2 entradas y %3 salidas"))
-               .arg(Shown(words))
-               .arg(d.inputs)
-               .arg(outputs)
+    const QString what = outputs == 1 ? QStringLiteral("una salida") : QStringLiteral("%1 salidas").arg(outputs);
+    return QStringLiteral("el cubo \u00ab%1\u00bb no tiene %2 entradas y %3").arg(Shown(words), QString::number(d.inputs), what)
            + Where(line);
 }
 
@@ -384,12 +381,9 @@ QString FirstClash(const QByteArray &bytes, const QStringList &names)
             if (row < 0 && (parts.one[r] & parts.zero[r] & (1u << k)))
                 row = r;
         });
-        why = (d.outputCount() == 1 ? QStringLiteral("cubos contradictorios: la fila %1 es 1 y 0 (l\u00ednea %2)")
-                                    : QStringLiteral("cubos contradictorios: la fila %1 de la salida \u00ab%3\u00bb "
-                                                     "es 1 y 0 (l\u00ednea %2)"))
-                  .arg(row)
-                  .arg(cube.line)
-                  .arg(Excerpt(names.value(k)));
+        const QString which =
+            d.outputCount() == 1 ? QString() : QStringLiteral(" de la salida \u00ab%1\u00bb").arg(Excerpt(names.value(k)));
+        why = QStringLiteral("cubos contradictorios: la fila %1%2 es 1 y 0").arg(row).arg(which) + Where(cube.line);
         return false;
     });
     return why;
