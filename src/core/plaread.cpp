@@ -320,19 +320,19 @@ void EachRow(const Cube &cube, Row row)
 constexpr int kInputParts = 6561; // 3 to the 8th: every input part of a cube
 
 // The cubes added up by input part, so that the rows of each part are
-// walked once however many lines repeat it: their outputs, in the order
-// each part first came.
+// walked once however many lines repeat it.
 struct CubeSums {
-    std::vector<Cube> byPart = std::vector<Cube>(kInputParts);
-    std::vector<uint16_t> order;
+    std::vector<uint16_t> slot = std::vector<uint16_t>(kInputParts, 0); // 0: not yet, else its place + 1
+    std::vector<Cube> sums;
     void Add(const Cube &c)
     {
-        Cube &sum = byPart[c.part];
-        if (!sum.line) {
-            sum = c;
-            order.push_back(c.part);
+        uint16_t &at = slot[c.part];
+        if (!at) {
+            sums.push_back(c);
+            at = uint16_t(sums.size());
             return;
         }
+        Cube &sum = sums[at - 1];
         sum.one |= c.one;
         sum.zero |= c.zero;
         sum.dash |= c.dash;
@@ -347,8 +347,7 @@ struct RowParts {
 RowParts PartsOf(const CubeSums &sums)
 {
     RowParts parts;
-    for (uint16_t key : sums.order) {
-        const Cube &sum = sums.byPart[key];
+    for (const Cube &sum : sums.sums) {
         EachRow(sum, [&](int r) {
             parts.one[r] |= sum.one;
             parts.zero[r] |= sum.zero;
