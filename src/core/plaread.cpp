@@ -182,9 +182,9 @@ void Apply(const QString &key, const QStringList &value, int line, Directives &d
     d.given[key] = {value, line};
 }
 
-// One directive into `d`; why the file is refused, or nothing. Each is given once: again with the same value it
-// changes nothing, with another it is refused, as a reader would have to
-// drop or reread what came before.
+// One directive into `d`; why the file is refused, or nothing. Each is
+// given once: again with the same value it changes nothing, with another it
+// is refused, as a reader would have to drop or reread what came before.
 QString ReadDirective(const Words &words, Directives &d, int line)
 {
     static const QStringList keys = {".i", ".o", ".p", ".type", ".ilb", ".ob"};
