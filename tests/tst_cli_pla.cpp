@@ -41,6 +41,8 @@ private slots:
     void conventions_data();
     void conventions();
     void exportReadsBack();
+    void jsonOfConstantFunctions_data();
+    void jsonOfConstantFunctions();
 
 private:
     QString Write(const QString &name, const QByteArray &bytes)
@@ -238,6 +240,60 @@ void TestCliPla::exportReadsBack()
     QCOMPARE(values(copy), kAdderValues);
     QCOMPARE(values(minimal), kAdderValues); // the adder has no don't care
     QCOMPARE(values(one), QStringList{kAdderValues[1]});
+}
+
+// A function with no 0 has the empty product (it is 1), one with no 1 the
+// empty sum (it is 0): no term, no pattern "" and no term "1" or "0" that
+// lights nothing; the other form is the one term of all dashes. The same
+// holds for each output of a file of several.
+void TestCliPla::jsonOfConstantFunctions_data()
+{
+    QTest::addColumn<QByteArray>("pla");
+    QTest::addColumn<QStringList>("sums");     // per output: the sum's patterns, "|" between
+    QTest::addColumn<QStringList>("products"); // the same for the product
+    QTest::addColumn<int>("status");
+    QTest::newRow("no 0") << QByteArray(".i 3\n.o 1\n--- 1\n") << QStringList{"---"} << QStringList{""} << 0;
+    QTest::newRow("no 1") << QByteArray(".i 3\n.o 1\n") << QStringList{""} << QStringList{"---"} << 1;
+    QTest::newRow("only don't cares") << QByteArray(".i 3\n.o 1\n--- -\n") << QStringList{""} << QStringList{""} << 1;
+    QTest::newRow("no 0 with don't cares") << QByteArray(".i 3\n.o 1\n--- 1\n1-- -\n") << QStringList{"---"}
+                                           << QStringList{""} << 0;
+    QTest::newRow("several outputs") << QByteArray(".i 3\n.o 4\n--- 10-0\n0-- 0001\n-0- 0001\n")
+                                     << QStringList{"---", "", "", "-0-|0--"} << QStringList{"", "---", "", "11-"} << 0;
+}
+
+void TestCliPla::jsonOfConstantFunctions()
+{
+    QFETCH(QByteArray, pla);
+    QFETCH(QStringList, sums);
+    QFETCH(QStringList, products);
+    QFETCH(int, status);
+    const QString path = Write(QStringLiteral("constant.pla"), pla);
+    const Run run = RunCli({QStringLiteral("solve"), path, QStringLiteral("--format"), QStringLiteral("json"),
+                            QStringLiteral("--seed"), QStringLiteral("1")});
+    QCOMPARE(run.status, status);
+    const QJsonObject o = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray outputs = sums.size() > 1 ? o[QStringLiteral("outputs")].toArray() : QJsonArray{o};
+    QCOMPARE(outputs.size(), sums.size());
+    for (int k = 0; k < outputs.size(); ++k) {
+        const QJsonObject f = outputs[k].toObject();
+        for (const QString &form : {QStringLiteral("sum"), QStringLiteral("product")}) {
+            const QString expected = (form == QLatin1String("sum") ? sums : products)[k];
+            const QJsonArray terms = f[form].toArray();
+            QStringList patterns;
+            int literals = 0;
+            for (const QJsonValue &t : terms) {
+                const QString pattern = t[QStringLiteral("pattern")].toString();
+                QCOMPARE(pattern.size(), 3);
+                QVERIFY(!t[QStringLiteral("text")].toString().isEmpty());
+                patterns << pattern;
+                literals += 3 - int(pattern.count(QLatin1Char('-')));
+            }
+            patterns.sort();
+            QCOMPARE(patterns.join(QLatin1Char('|')), expected);
+            QCOMPARE(f[form + QStringLiteral("Terms")].toInt(), terms.size());
+            QCOMPARE(f[form + QStringLiteral("Literals")].toInt(), literals);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliPla)
