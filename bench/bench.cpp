@@ -12,6 +12,7 @@
 #include "arithmetic.h"
 #include "espressogrid.h"
 #include "multibench.h"
+#include "readbench.h"
 #include "prompts.h"
 #include "solver.h"
 #include "cover/cover.h"
@@ -562,5 +563,6 @@ int main(int argc, char **argv)
     PrintMultiOutputSummary();
     PrintEspressoGridSummary();
     PrintArithmeticSummary();
+    PrintReadingSummary();
     return 0;
 }

@@ -1,5 +1,6 @@
 // quintora-cli: solves data files and PLA files from the command line, with
 // the same reading, validation and solution lists as the window.
+#include "excerpt.h"
 #include "fileio.h"
 #include "fonts.h"
 #include "functionfile.h"
@@ -85,7 +86,8 @@ std::optional<PlaTable> Load(const Options &o)
         k = o.output.toInt() - 1;
     if (k < 0) {
         PrintLine(stderr, QStringLiteral("No hay ninguna salida \u00ab%1\u00bb; el fichero tiene: %2")
-                              .arg(o.output, table.outputNames.join(QStringLiteral(", "))));
+                              .arg(Excerpt(o.output),
+                                   Excerpt(table.outputNames.join(QStringLiteral(", ")), kListExcerptLength)));
         return std::nullopt;
     }
     return PlaTable{table.inputs, table.names, {table.outputNames[k]}, {table.values[k]}};

@@ -2,6 +2,7 @@
 // conventions: standard streams, "--", one-line errors, the format of
 // export by extension, JSON of functions without a 1 or a 0.
 #include "cli_run.h"
+#include "hostile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,8 @@ private slots:
     void conventions_data();
     void conventions();
     void exportReadsBack();
+    void jsonOfConstantFunctions_data();
+    void jsonOfConstantFunctions();
 
 private:
     QString Write(const QString &name, const QByteArray &bytes)
@@ -156,6 +159,26 @@ void TestCliPla::conventions_data()
                                     << QString::fromUtf8("No hay ninguna salida «z»; el fichero tiene: s, co, any") << "-";
     QTest::newRow("report of several outputs needs one")
         << "\"$CLI\" report \"$DIR/adder.pla\" \"$DIR/r.pdf\"" << 2 << "elija una salida con --output" << "-";
+    // Refusals name what is wrong in one short line, file content escaped.
+    QTest::newRow(".p 8 of a parity file cut after four cubes")
+        << "printf '.i 3\\n.o 1\\n.p 8\\n001 1\\n010 1\\n100 1\\n111 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8(".p anuncia 8 cubos y el fichero tiene 4 (línea 3)") << "-";
+    QTest::newRow(".i given again with another value")
+        << "printf '.i 3\\n111 1\\n.i 4\\n0000 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("«.i 4» contradice «.i 3» de la línea 1 (línea 3)") << "-";
+    QTest::newRow("escape sequences in a directive")
+        << "printf '.i 3\\n.\\033]0;owned\\007\\033[2J 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("directiva «.\\e]0;owned\\x07\\e[2J» no admitida (línea 2)") << "-";
+    QTest::newRow("escape sequence in an output name")
+        << "printf '.i 3\\n.o 1\\n.ob \\033[31mred\\n111 1\\n' | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("«\\e[31mred» tiene caracteres no imprimibles (línea 3)") << "-";
+    QTest::newRow("a cube line of a megabyte")
+        << "{ printf '.i 3\\n.o 1\\n'; head -c 1000000 /dev/zero | tr '\\0' 1; } | \"$CLI\" solve -" << 2
+        << QString::fromUtf8("1111…» no tiene 3 entradas y una salida (línea 3)") << "-";
+    QTest::newRow("unknown output among long names")
+        << "n=$(head -c 400 /dev/zero | tr '\\0' n); printf \".i 2\\n.o 2\\n.ob $n $n.2\\n11 11\\n\" > \"$DIR/long.pla\"; "
+           "\"$CLI\" solve \"$DIR/long.pla\" --output z"
+        << 2 << QString::fromUtf8("No hay ninguna salida «z»; el fichero tiene: nnnn") << "-";
     QTest::newRow("two inputs solved") << "printf '.i 2\\n.o 1\\n1- 1\\n' | \"$CLI\" solve - --seed 1" << 0 << ""
                                        << "Karnaugh\n  a\n";
 }
@@ -179,6 +202,7 @@ void TestCliPla::conventions()
     } else {
         QVERIFY2(stderrText.contains(err), qPrintable(stderrText));
         QCOMPARE(stderrText.count(QLatin1Char('\n')), 1); // one line, not the whole help
+        QVERIFY2(hostile::QuotesNothingRaw(stderrText.chopped(1)), qPrintable(stderrText.left(200)));
     }
     if (out == QLatin1String("-"))
         QCOMPARE(run.out, QByteArray());
@@ -216,6 +240,60 @@ void TestCliPla::exportReadsBack()
     QCOMPARE(values(copy), kAdderValues);
     QCOMPARE(values(minimal), kAdderValues); // the adder has no don't care
     QCOMPARE(values(one), QStringList{kAdderValues[1]});
+}
+
+// A function with no 0 has the empty product (it is 1), one with no 1 the
+// empty sum (it is 0): no term, no pattern "" and no term "1" or "0" that
+// lights nothing; the other form is the one term of all dashes. The same
+// holds for each output of a file of several.
+void TestCliPla::jsonOfConstantFunctions_data()
+{
+    QTest::addColumn<QByteArray>("pla");
+    QTest::addColumn<QStringList>("sums");     // per output: the sum's patterns, "|" between
+    QTest::addColumn<QStringList>("products"); // the same for the product
+    QTest::addColumn<int>("status");
+    QTest::newRow("no 0") << QByteArray(".i 3\n.o 1\n--- 1\n") << QStringList{"---"} << QStringList{""} << 0;
+    QTest::newRow("no 1") << QByteArray(".i 3\n.o 1\n") << QStringList{""} << QStringList{"---"} << 1;
+    QTest::newRow("only don't cares") << QByteArray(".i 3\n.o 1\n--- -\n") << QStringList{""} << QStringList{""} << 1;
+    QTest::newRow("no 0 with don't cares") << QByteArray(".i 3\n.o 1\n--- 1\n1-- -\n") << QStringList{"---"}
+                                           << QStringList{""} << 0;
+    QTest::newRow("several outputs") << QByteArray(".i 3\n.o 4\n--- 10-0\n0-- 0001\n-0- 0001\n")
+                                     << QStringList{"---", "", "", "-0-|0--"} << QStringList{"", "---", "", "11-"} << 0;
+}
+
+void TestCliPla::jsonOfConstantFunctions()
+{
+    QFETCH(QByteArray, pla);
+    QFETCH(QStringList, sums);
+    QFETCH(QStringList, products);
+    QFETCH(int, status);
+    const QString path = Write(QStringLiteral("constant.pla"), pla);
+    const Run run = RunCli({QStringLiteral("solve"), path, QStringLiteral("--format"), QStringLiteral("json"),
+                            QStringLiteral("--seed"), QStringLiteral("1")});
+    QCOMPARE(run.status, status);
+    const QJsonObject o = QJsonDocument::fromJson(run.out).object();
+    const QJsonArray outputs = sums.size() > 1 ? o[QStringLiteral("outputs")].toArray() : QJsonArray{o};
+    QCOMPARE(outputs.size(), sums.size());
+    for (int k = 0; k < outputs.size(); ++k) {
+        const QJsonObject f = outputs[k].toObject();
+        for (const QString &form : {QStringLiteral("sum"), QStringLiteral("product")}) {
+            const QString expected = (form == QLatin1String("sum") ? sums : products)[k];
+            const QJsonArray terms = f[form].toArray();
+            QStringList patterns;
+            int literals = 0;
+            for (const QJsonValue &t : terms) {
+                const QString pattern = t[QStringLiteral("pattern")].toString();
+                QCOMPARE(pattern.size(), 3);
+                QVERIFY(!t[QStringLiteral("text")].toString().isEmpty());
+                patterns << pattern;
+                literals += 3 - int(pattern.count(QLatin1Char('-')));
+            }
+            patterns.sort();
+            QCOMPARE(patterns.join(QLatin1Char('|')), expected);
+            QCOMPARE(f[form + QStringLiteral("Terms")].toInt(), terms.size());
+            QCOMPARE(f[form + QStringLiteral("Literals")].toInt(), literals);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliPla)

@@ -3,6 +3,7 @@
 #include "main.h"
 #include "nomvar.h"
 #include "prompts.h"
+#include "hostile.h"
 #include "window_helpers.h"
 #include "storage.h"
 #include "pla.h"
@@ -59,6 +60,7 @@ private slots:
     void saveWritesTheFile();
     void openRestoresTheFunction();
     void openWhileLocked();
+    void openedDateShownEscaped();
     void refusedFilesChangeNothing_data();
     void refusedFilesChangeNothing();
     void cancelledDialogs();
@@ -206,6 +208,24 @@ void TestFiles::openWhileLocked()
     QVERIFY(f->Lock->isVisibleTo(f.get()));
 }
 
+// The date a data file says it was saved on is its own text: shown with its
+// control characters escaped, the function opened as usual.
+void TestFiles::openedDateShownEscaped()
+{
+    const QString path = dir.filePath(QStringLiteral("dated.qmt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // 0x81, one of the bytes Windows-1252 leaves a C1 control.
+        file.write("[Quintora - QMT file]\r\nFecha/Hora:" + hostile::kEscapes + "\x81"
+                   + "\r\nNumVar:3\r\nNomVar:abcdefgh\r\nTabla:_,1,1,X,_,_,_,_\r\nCRC:30S\r\n");
+    }
+    Open(path);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[1], kFileDateMessage + QStringLiteral("\\e]0;owned\\x07\\e[2J\\x81"));
+    QCOMPARE(Values(*f), QStringLiteral("011X0000"));
+}
+
 void TestFiles::refusedFilesChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -231,6 +251,17 @@ void TestFiles::refusedFilesChangeNothing_data()
         QString::fromUtf8("tiene 2 entradas; la ventana admite de 3 a 8 (quintora-cli resuelve la función)"));
     QTest::newRow("PLA of 2 inputs") << QByteArray(".i 2\n.o 1\n11 1\n.e\n") << fewInputs;
     QTest::newRow("PLA of 2 inputs, 3 outputs") << QByteArray(".i 2\n.o 3\n11 101\n.e\n") << fewInputs;
+    // What is wrong with a PLA file, its content quoted short and escaped.
+    QTest::newRow("PLA .p 8, four cubes") << QByteArray(".i 3\n.o 1\n.p 8\n001 1\n010 1\n100 1\n111 1\n")
+                                          << QString::fromUtf8(".p anuncia 8 cubos y el fichero tiene 4 (línea 3)");
+    QTest::newRow("PLA .i again") << QByteArray(".i 3\n111 1\n.i 4\n0000 1\n")
+                                  << QString::fromUtf8("«.i 4» contradice «.i 3» de la línea 1 (línea 3)");
+    QTest::newRow("PLA escapes in a directive") << ".i 3\n." + hostile::kEscapes + " 1\n"
+                                                << QString::fromUtf8("«.\\e]0;owned\\x07\\e[2J» no admitida");
+    QTest::newRow("PLA C1 byte in a cube") << ".i 3\n.o 1\n1" + hostile::kC1 + "\n"
+                                           << QString::fromUtf8("«1\\x9b2J» tiene un carácter no válido");
+    QTest::newRow("PLA cube of a megabyte") << ".i 3\n.o 1\n" + hostile::Megabyte('1') + "\n"
+                                            << QString::fromUtf8("1…» no tiene 3 entradas y una salida");
 }
 
 void TestFiles::refusedFilesChangeNothing()
@@ -261,6 +292,7 @@ void TestFiles::refusedFilesChangeNothing()
         QCOMPARE(messages[1], message);
     else
         QVERIFY2(messages[1].contains(message), qPrintable(messages[1]));
+    QVERIFY2(hostile::QuotesNothingRaw(messages[1]), qPrintable(messages[1].left(200)));
     QCOMPARE(f->Doc->NumVar(), 4);
     QCOMPARE(Values(*f), QStringLiteral("1X0_1X0_1X0_1X0_"));
     QCOMPARE(f->Doc->Names()[2], QStringLiteral("q"));

@@ -1,7 +1,9 @@
 // PLA files: reading the types f, fd, fr and fdr with any number of outputs,
 // refusing what is not a valid PLA of 1 to 8 inputs, opening one for the
 // window, and writing files that read back the same.
+#include "excerpt.h"
 #include "functionfile.h"
+#include "hostile.h"
 #include "pla.h"
 #include "solver.h"
 
@@ -20,6 +22,8 @@ private slots:
     void reads();
     void refuses_data();
     void refuses();
+    void excerpt_data();
+    void excerpt();
     void readsSeveralOutputs_data();
     void readsSeveralOutputs();
     void opensForTheWindowOrForAll_data();
@@ -61,6 +65,16 @@ void TestPla::reads_data()
                                                  << "abc";
     QTest::newRow("dr: the 1s are what is neither 0 nor -") << QByteArray(".i 3\n.o 1\n.type dr\n0-- 0\n11- -\n")
                                                             << "000011XX" << "abc";
+    // A directive given again with the same value changes nothing; a count
+    // is the same however it is written.
+    QTest::newRow("the same values again") << QByteArray(".i 3\n.o 1\n.type f\n.ilb x y z\n.p 1\n111 1\n"
+                                                         ".i 03\n.o 1\n.type f\n.ilb x y z\n.p 1\n")
+                                           << "00000001" << "xyz";
+    QTest::newRow(".p counts the cubes before .e") << QByteArray(".i 3\n.p 1\n111 1\n.e\n000 1\n") << "00000001"
+                                                   << "abc";
+    QTest::newRow(".p 0 and no cube") << QByteArray(".i 3\n.p 0\n") << "00000000" << "abc";
+    QTest::newRow(".o 1 after cubes read with one output") << QByteArray(".i 3\n111 1\n.o 1\n000 1\n") << "10000001"
+                                                           << "abc";
     QTest::newRow("4 for 1, 2 for -, 3 for ~") << QByteArray(".i 3\n.o 1\n.type fdr\n0-- 0\n11- 2\n100 4\n101 3\n")
                                                << "00001XXX" << "abc";
 }
@@ -103,11 +117,59 @@ void TestPla::refuses_data()
                                    << "la fila 5 es 1 y 0 (l\u00ednea 5)";
     QTest::newRow("1 and 0 in fdr, second output")
         << QByteArray(".i 3\n.o 2\n.ob p q\n.type fdr\n1-1 11\n1-- -0\n") << "la fila 5 de la salida \u00abq\u00bb es 1 y 0 (l\u00ednea 6)";
+    QTest::newRow("1 and 0 from cubes of one input part") << QByteArray(".i 2\n.o 1\n.type fr\n1- 1\n0- 0\n1- 0\n")
+                                                          << "la fila 2 es 1 y 0 (l\u00ednea 6)";
     QTest::newRow("unknown type") << QByteArray(".i 3\n.o 1\n.type fx\n") << "fx";
     QTest::newRow("unknown directive") << QByteArray(".i 3\n.o 1\n.phase 1\n") << ".phase";
     QTest::newRow("cube before .i") << QByteArray("111 1\n.i 3\n") << "antes de .i";
     QTest::newRow("no .i") << QByteArray(".o 1\n") << "falta .i";
     QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n", 8) << "no v\u00e1lido";
+
+    // .p names the count of cubes: a parity file cut after its fourth cube.
+    QTest::newRow(".p 8, four cubes") << QByteArray(".i 3\n.o 1\n.type fr\n.p 8\n000 0\n001 1\n010 1\n011 0\n")
+                                      << ".p anuncia 8 cubos y el fichero tiene 4 (l\u00ednea 4)";
+    QTest::newRow(".p 1, two cubes") << QByteArray(".i 3\n.p 1\n111 1\n000 1\n.e\n")
+                                     << ".p anuncia 1 cubos y el fichero tiene 2 (l\u00ednea 2)";
+    QTest::newRow(".p without a number") << QByteArray(".i 3\n.p x\n") << ".p sin un n\u00famero de cubos (l\u00ednea 2)";
+    // Given again with another value: the cubes before would be read anew.
+    QTest::newRow(".i again") << QByteArray(".i 3\n111 1\n.i 4\n0000 1\n")
+                              << "\u00ab.i 4\u00bb contradice \u00ab.i 3\u00bb de la l\u00ednea 1 (l\u00ednea 3)";
+    QTest::newRow(".o again") << QByteArray(".i 2\n.o 1\n11 1\n.o 2\n11 11\n")
+                              << "\u00ab.o 2\u00bb contradice \u00ab.o 1\u00bb de la l\u00ednea 2 (l\u00ednea 4)";
+    QTest::newRow(".o after cubes of one output") << QByteArray(".i 2\n11 1\n.o 2\n11 11\n")
+                                                  << "\u00ab.o 2\u00bb llega tras cubos le\u00eddos con una salida (l\u00ednea 3)";
+    QTest::newRow(".p again") << QByteArray(".i 2\n.p 1\n11 1\n.p 2\n00 1\n") << "contradice \u00ab.p 1\u00bb";
+    QTest::newRow(".type again") << QByteArray(".i 2\n.type f\n11 1\n.type fr\n") << "contradice \u00ab.type f\u00bb";
+    QTest::newRow(".ilb again") << QByteArray(".i 2\n.ilb a b\n.ilb b a\n") << "\u00ab.ilb b a\u00bb contradice";
+    QTest::newRow(".ob again") << QByteArray(".i 2\n.o 2\n.ob p q\n.ob p r\n") << "\u00ab.ob p r\u00bb contradice";
+    // A quotation holding "%2" stays as the file has it.
+    QTest::newRow("percent signs in a repeated directive") << QByteArray(".i 2\n.ilb a b\n.ilb %1 %3\n")
+                                                           << "\u00ab.ilb %1 %3\u00bb contradice \u00ab.ilb a b\u00bb de la l\u00ednea 2 (l\u00ednea 3)";
+    QTest::newRow("percent signs in a cube") << QByteArray(".i 3\n.o 1\n%2%3 1\n")
+                                             << "el cubo \u00ab%2%3 1\u00bb no tiene 3 entradas y una salida";
+    QTest::newRow("words after .o") << QByteArray(".i 3\n.o 1 7\n") << "\u00ab.o 1 7\u00bb tiene palabras de m\u00e1s (l\u00ednea 2)";
+    QTest::newRow("words after .p") << QByteArray(".i 3\n.p 3 4\n") << "\u00ab.p 3 4\u00bb tiene palabras de m\u00e1s";
+    QTest::newRow("words after .type") << QByteArray(".i 3\n.type fd x\n") << "\u00ab.type fd x\u00bb tiene palabras";
+
+    // Hostile files: every refusal quotes a short excerpt, escaped.
+    QTest::newRow("escapes in a directive") << ".i 3\n." + hostile::kEscapes + "\n" << "\u00ab.\\e]0;owned\\x07\\e[2J\u00bb";
+    QTest::newRow("escapes as the type") << ".i 3\n.type " + hostile::kEscapes + "\n" << "tipo \u00ab\\e]0;owned";
+    QTest::newRow("escape in a cube") << QByteArray(".i 3\n.o 1\n1\x1b" "1 1\n") << "\u00ab1\\e1 1\u00bb";
+    QTest::newRow("escape as an output") << QByteArray(".i 3\n.o 1\n111\x1b\n") << "la salida \u00ab\\e\u00bb";
+    QTest::newRow("C1 byte in a cube") << ".i 3\n.o 1\n1" + hostile::kC1 + "\n" << "\u00ab1\\x9b2J\u00bb";
+    QTest::newRow("escapes in an output name") << ".i 3\n.o 1\n.ob " + hostile::kEscapes + "\n111 1\n"
+                                               << "el nombre de salida \u00ab\\e]0;owned\\x07\\e[2J\u00bb";
+    QTest::newRow("megabyte cube") << ".i 3\n.o 1\n" + hostile::Megabyte('1') + "\n"
+                                   << "\u00ab" + QString(40, QLatin1Char('1')) + "\u2026\u00bb no tiene 3 entradas";
+    QTest::newRow("megabyte of words") << ".i 3\n.o 1\n" + hostile::Megabyte(' ').replace(0, 1, "1").replace(1, 1, "x")
+                                              + "\n"
+                                       << "no tiene 3 entradas";
+    QTest::newRow("megabyte directive") << ".i 3\n." + hostile::Megabyte('x') + "\n" << "\u00ab.xxxxx";
+    QTest::newRow("megabyte output name in a clash")
+        << ".i 1\n.o 2\n.ob a " + hostile::Megabyte('n') + "\n.type fr\n1 01\n1 00\n"
+        << "la fila 1 de la salida \u00ab" + QString(40, QLatin1Char('n')) + "\u2026\u00bb es 1 y 0 (l\u00ednea 6)";
+    QTest::newRow("megabyte output names again") << ".i 1\n.o 1\n.ob a\n.ob " + hostile::Megabyte('n') + "\n"
+                                                 << "\u00ab.ob " + QString(36, QLatin1Char('n')) + "\u2026\u00bb contradice";
 }
 
 void TestPla::refuses()
@@ -118,6 +180,43 @@ void TestPla::refuses()
     QVERIFY(!read.ok);
     QVERIFY2(read.error.startsWith(QStringLiteral("Fichero PLA no v\u00e1lido: ")), qPrintable(read.error));
     QVERIFY2(read.error.contains(says), qPrintable(read.error));
+    QVERIFY2(hostile::QuotesNothingRaw(read.error), qPrintable(read.error.left(200)));
+}
+
+// What a message may quote of a file: at most 40 characters then "…",
+// escapes counted, and nothing unprintable as it is.
+void TestPla::excerpt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("printable");
+    QTest::newRow("plain, accented") << QString::fromUtf8("a·b ñ") << QString::fromUtf8("a·b ñ") << true;
+    QTest::newRow("40 characters whole") << QString(40, QLatin1Char('a')) << QString(40, QLatin1Char('a')) << true;
+    QTest::newRow("41 cut") << QString(41, QLatin1Char('a')) << QString(40, QLatin1Char('a')) + QChar(0x2026) << true;
+    QTest::newRow("an escape that no longer fits") << QString(39, QLatin1Char('a')) + QChar(0x1b)
+                                                   << QString(39, QLatin1Char('a')) + QChar(0x2026) << false;
+    QTest::newRow("ESC, BEL, tab, line ends") << QStringLiteral("\x1b[1m\a\t\r\n")
+                                              << QStringLiteral("\\e[1m\\x07\\t\\r\\n") << false;
+    QTest::newRow("DEL and C1") << QStringLiteral("\x7f") + QChar(0x9b) << QStringLiteral("\\x7f\\x9b") << false;
+    QTest::newRow("backslash") << QStringLiteral("a\\e") << QStringLiteral("a\\\\e") << true;
+    QTest::newRow("line separator, right-to-left override") << QString(QChar(0x2028)) + QChar(0x202e)
+                                                             << QStringLiteral("\\u2028\\u202e") << false;
+    QTest::newRow("pair kept, lone surrogate escaped") << QString::fromUtf8("\xf0\x9f\x99\x82") + QChar(0xd800)
+                                                       << QString::fromUtf8("\xf0\x9f\x99\x82") + QStringLiteral("\\ud800")
+                                                       << false;
+}
+
+void TestPla::excerpt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(bool, printable);
+    QCOMPARE(Excerpt(text), shown);
+    QCOMPARE(IsPrintable(text), printable);
+    // Bytes read as Latin-1 are quoted alike, however many follow.
+    const QByteArray latin1 = text.toLatin1();
+    if (QString::fromLatin1(latin1) == text)
+        QCOMPARE(Excerpt(QByteArrayView(latin1 + QByteArray(shown.endsWith(QChar(0x2026)) ? 1000 : 0, 'z'))), shown);
 }
 
 void TestPla::readsSeveralOutputs_data()
@@ -134,6 +233,8 @@ void TestPla::readsSeveralOutputs_data()
                                                    << QStringList{"0001", "0001"} << QStringList{"f0", "f1"};
     QTest::newRow("fr, each output its own free rows") << QByteArray(".i 2\n.o 2\n.type fr\n00 10\n11 01\n")
                                                        << QStringList{"1XX0", "0XX1"} << QStringList{"f0", "f1"};
+    QTest::newRow("cubes of one input part add up") << QByteArray(".i 2\n.o 2\n1- 10\n0- 00\n1- 01\n")
+                                                    << QStringList{"0011", "0011"} << QStringList{"f0", "f1"};
     QTest::newRow("one output named f when free") << QByteArray(".i 3\n.o 1\n111 1\n") << QStringList{"00000001"}
                                                   << QStringList{"f"};
     QTest::newRow("one output of six inputs: f is an input") << QByteArray(".i 6\n.o 1\n111111 1\n")

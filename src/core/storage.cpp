@@ -1,5 +1,6 @@
 #include "storage.h"
 
+#include "excerpt.h"
 #include "fileio.h"
 
 #include <array>
@@ -143,6 +144,8 @@ QString SaveDateText(const QLocale &locale, const QDateTime &when)
     return locale.toString(when.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(when.time(), timeFormat);
 }
 
+QString SavedDateMessage(const QString &dateText) { return kFileDateMessage + Excerpt(dateText, kDateFieldLength); }
+
 QStringList ComposeDataFile(int numVar, const VarNames &names, const QStringList &valueCellTexts,
                             const QString &dateTimeText)
 {
@@ -228,7 +231,7 @@ DataFileFields GatherFields(const QStringList &lines)
                 field->chop(1);
             fields.checksum = *field;
         }
-        if (auto field = take(line, kDateKey, 50))
+        if (auto field = take(line, kDateKey, kDateFieldLength))
             fields.date = *field;
     }
     return fields;

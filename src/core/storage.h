@@ -16,6 +16,8 @@ namespace quintora {
 
 inline const QString kInvalidFileMessage = QStringLiteral("Error, fichero alterado o no del tipo QMT");
 inline const QString kFileDateMessage = QStringLiteral("Fichero salvado el dia y hora siguiente: ");
+// The "Fecha/Hora:" field holds at most this many characters.
+constexpr int kDateFieldLength = 50;
 // A valid file is a few hundred bytes; anything larger is refused unread.
 constexpr qint64 kMaxDataFileSize = 1024 * 1024;
 
@@ -29,6 +31,9 @@ int TableChecksum(const QString &valueChars);
 // The text of the "Fecha/Hora:" line: the short date, one blank and the long
 // time as `locale` writes them, without the time zone that some long formats add.
 QString SaveDateText(const QLocale &locale, const QDateTime &when);
+// kFileDateMessage with a file's date as it may be shown: its control
+// characters escaped, as every quotation of a file is.
+QString SavedDateMessage(const QString &dateText);
 
 // The seven lines (without line ends) for a table whose value cells hold the
 // given texts ("  1", "  0", "  X" or empty), one per row in row order.

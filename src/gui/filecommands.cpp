@@ -93,7 +93,7 @@ void TForm1::OpenPath(const QString &path)
     }
     const DataFile data = all.outputCount() > 1 ? PlaOutput(all, output) : loaded.data;
     if (!loaded.pla) // a PLA file carries no date of saving
-        prompts::Message(this, kFileDateMessage + data.dateText);
+        prompts::Message(this, SavedDateMessage(data.dateText));
     // Undone, what was there before comes back; as opened, nothing is
     // unsaved, the old solutions go and Imprimir waits for a new Resolver.
     Doc->Load(data.numVar, data.names, data.values);

@@ -1,7 +1,7 @@
 // libFuzzer target over the data-file reader and validator: any bytes must be
 // read without a crash, a hang or an out-of-bounds access, the pieces must keep
-// their bounds, and a file that is accepted must come back the same after being
-// saved again the way the window saves it.
+// their bounds, a file that is accepted must come back the same after being
+// saved again the way the window saves it, and its date must be shown escaped.
 #include "storage.h"
 
 #include <QChar>
@@ -89,6 +89,15 @@ void FuzzValidator(const QString &text)
         CheckAccepted(parts[0], parts[1], parts[2]);
         CheckWritable(DataFileFields{parts[0], parts[1], parts[2], rest, QString()});
     }
+}
+
+// The date a file holds is shown on opening: escaped, nothing raw.
+void CheckDateMessage(const QString &dateText)
+{
+    const QString message = SavedDateMessage(dateText);
+    Check(message.startsWith(kFileDateMessage));
+    for (QChar c : message)
+        Check(c.unicode() >= 0x20 && !(c.unicode() >= 0x7f && c.unicode() < 0xa0));
 }
 
 void CheckRoundTrip(const DataFile &file)
@@ -209,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (file) {
         CheckWritable(fields);
         CheckRoundTrip(*file);
+        CheckDateMessage(file->dateText);
     }
 
     FuzzValidator(text);
