@@ -362,7 +362,7 @@ void TestFiles::failedSaveKeepsTheOldFile()
     Save(inPlace);
     setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages[1].contains(QStringLiteral("demasiado grande")), qPrintable(messages[1]));
+    QCOMPARE(messages[1], QStringLiteral("No se pudo guardar \u00ab%1\u00bb: fichero demasiado grande").arg(inPlace));
     QCOMPARE(ReadAll(inPlace), before);
     messages.clear();
     Save(inPlace);

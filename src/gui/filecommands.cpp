@@ -9,6 +9,7 @@
 #include "storage.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -37,7 +38,8 @@ bool TForm1::Save()
     // holds no empty rows, which it writes as 0.
     QString error;
     if (!WriteWholeFile(path, IsPlaPath(path) ? WritePla(n, Doc->Names(), Doc->State().values) : bytes, &error)) {
-        prompts::Message(this, error);
+        prompts::Message(this, QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2")
+                                   .arg(QDir::toNativeSeparators(path), error));
         return false;
     }
     Doc->SetClean();
