@@ -5,7 +5,11 @@
 // - QUINTORA_REFUSE_NEW_IN=FOLDER: creating a file in FOLDER fails with
 //   EACCES, as a folder the user may not write does, even for root;
 // - QUINTORA_WRITE_NOTHING: write and pwrite to a regular file take nothing
-//   and report no error, as a driver at its end may.
+//   and report no error, as a driver at its end may;
+// - QUINTORA_FAIL_FALLOCATE: reserving space fails with ENOSPC, as on a full
+//   disk;
+// - QUINTORA_COW_FS: every file system says it is btrfs, one that writes
+//   each change to new blocks.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -147,3 +152,29 @@ extern "C" ssize_t pwrite64(int fd, const void *buf, size_t count, off_t offset)
 {
     return pwrite(fd, buf, count, offset);
 }
+
+extern "C" int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    if (std::getenv("QUINTORA_FAIL_FALLOCATE")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    using FallocateFn = int (*)(int, int, off_t, off_t);
+    static const auto real = reinterpret_cast<FallocateFn>(dlsym(RTLD_NEXT, "fallocate"));
+    return real(fd, mode, offset, length);
+}
+
+extern "C" int fallocate64(int fd, int mode, off_t offset, off_t length) { return fallocate(fd, mode, offset, length); }
+
+extern "C" int fstatfs(int fd, struct statfs *buf)
+{
+    using FstatfsFn = int (*)(int, struct statfs *);
+    static const auto real = reinterpret_cast<FstatfsFn>(dlsym(RTLD_NEXT, "fstatfs"));
+    const int result = real(fd, buf);
+    if (result == 0 && std::getenv("QUINTORA_COW_FS"))
+        buf->f_type = 0x9123683E;
+    return result;
+}
+
+// On 64-bit systems the two structures are one.
+extern "C" int fstatfs64(int fd, struct statfs64 *buf) { return fstatfs(fd, reinterpret_cast<struct statfs *>(buf)); }

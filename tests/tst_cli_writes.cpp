@@ -228,7 +228,8 @@ void TestCliWrites::reportIntoFolderThatRefusesNewFiles()
 
 // Over a file in a folder that refuses new files (the shim refuses them even
 // to root), written in place: whole when it fits, shorter files cut to size;
-// refused with the old file kept when the size limit or the write stops it.
+// refused with the old file kept when the size limit, the reservation, a
+// copy-on-write file system or the write stops it.
 void TestCliWrites::inPlaceWrites_data()
 {
     QTest::addColumn<QString>("line");
@@ -250,6 +251,12 @@ void TestCliWrites::inPlaceWrites_data()
     QTest::newRow("write takes nothing") << QStringLiteral("QUINTORA_WRITE_NOTHING=1 ") + shim + report
                                          << QStringLiteral("old.pdf") << 2
                                          << QByteArray("no se pudo escribir todo el fichero");
+    QTest::newRow("no room to reserve") << QStringLiteral("QUINTORA_FAIL_FALLOCATE=1 ") + shim + report
+                                        << QStringLiteral("old.pdf") << 2
+                                        << QByteArray("no queda espacio en el dispositivo");
+    QTest::newRow("copy-on-write file system") << QStringLiteral("QUINTORA_COW_FS=1 ") + shim + exportPla
+                                               << QStringLiteral("old.pla") << 2
+                                               << QByteArray("no permite reescribir el fichero sin riesgo");
 }
 
 void TestCliWrites::inPlaceWrites()

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -178,35 +180,49 @@ QString WriteAll(int fd, const QByteArray &bytes)
     return QString();
 }
 
-// Reserves the first `size` bytes of `fd` on the disk without changing what
-// the file holds; 0 or the system's error code.
-int Reserve(int fd, qint64 size)
+// File systems that write every change to new blocks: a reservation there
+// holds no room for the blocks an overwrite takes.
+bool CopiesOnWrite(int fd)
 {
-    int code;
-    do
-        code = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0 ? 0 : errno;
-    while (code == EINTR);
-    if (code != EOPNOTSUPP && code != ENOSYS)
-        return code;
-    // A file system that cannot reserve space as such: the file grows to
-    // the new size, and is cut back if the write fails.
-    do
-        code = ::posix_fallocate(fd, 0, off_t(size));
-    while (code == EINTR);
-    return code;
+    constexpr long kBtrfs = 0x9123683E, kZfs = 0x2FC12FC1, kBcachefs = 0xCA451A4E;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return true; // unknown: the unsafe side is not taken
+    const long type = long(fs.f_type);
+    return type == kBtrfs || type == kZfs || type == kBcachefs;
 }
 
-// Back to the old size after a failure; the failure already reported is
-// the one that counts, so this one's own is not.
-void CutBack(int fd, off_t size)
+// Reserves room on the disk for the first `size` bytes of `fd` without
+// changing what the file holds: blocks shared with a copy of the file (a
+// reflink) are made its own, the rest allocated. 0 or the system's error
+// code; EOPNOTSUPP when the file system cannot reserve.
+int Reserve(int fd, qint64 oldSize, qint64 size)
 {
-    if (::ftruncate(fd, size) != 0)
-        return;
+    auto call = [fd](int mode, qint64 length) {
+        int code;
+        do
+            code = ::fallocate(fd, mode, 0, off_t(length)) == 0 ? 0 : errno;
+        while (code == EINTR);
+        return code;
+    };
+    const qint64 overwritten = std::min(oldSize, size);
+    if (overwritten > 0) {
+        const int code = call(FALLOC_FL_UNSHARE_RANGE, overwritten);
+        if (code != 0 && code != EOPNOTSUPP && code != EINVAL && code != ENOSYS)
+            return code; // where nothing can be shared, there is nothing to unshare
+    }
+    const int code = call(FALLOC_FL_KEEP_SIZE, size);
+    return code == ENOSYS ? EOPNOTSUPP : code;
 }
+
+const QString kNoSafeOverwrite = QStringLiteral(
+    "la carpeta no admite ficheros nuevos y este sistema de ficheros no permite reescribir el fichero sin "
+    "riesgo de perderlo");
 
 // The folder refuses a new file but the file itself may be written: it is
-// overwritten in place. Its whole new size is reserved first, so a full disk
-// or a size limit refuses before a byte of the old content is touched.
+// overwritten in place, only where its whole new size can be reserved first,
+// so that a full disk or a size limit refuses before a byte of the old
+// content is touched. A failing disk may still stop the write half-way.
 bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -228,16 +244,16 @@ bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *error)
     const QString why = NotARegularFile(path, st.st_mode);
     if (!why.isEmpty())
         return fail(why);
+    if (CopiesOnWrite(fd.get()))
+        return fail(kNoSafeOverwrite);
     if (!bytes.isEmpty()) {
-        const int code = Reserve(fd.get(), bytes.size());
-        if (code != 0) {
-            CutBack(fd.get(), st.st_size); // undoes any growth; the content is untouched
+        const int code = Reserve(fd.get(), st.st_size, bytes.size());
+        if (code == EOPNOTSUPP)
+            return fail(kNoSafeOverwrite);
+        if (code != 0)
             return fail(SystemReason(code));
-        }
     }
     QString stopped = WriteAll(fd.get(), bytes);
-    if (!stopped.isEmpty())
-        CutBack(fd.get(), st.st_size);
     if (stopped.isEmpty() && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
         stopped = SystemReason(errno);
     if (stopped.isEmpty() && Retried(::fdatasync, fd.get()) != 0)
@@ -247,12 +263,25 @@ bool WriteInPlace(const QString &path, const QByteArray &bytes, QString *error)
     return stopped.isEmpty() ? true : fail(stopped);
 }
 
-// Whether `path` is an existing regular file this process may write.
-bool WritableFile(const QString &path)
+// Whether `path` is an existing regular file this process may write, in a
+// folder that refuses new files: told by trying to make one there, as the
+// save itself would.
+bool WritableFileInShutFolder(const QString &path)
 {
     struct stat st {};
     const QByteArray native = QFile::encodeName(path);
-    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), W_OK) == 0;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(native.constData(), W_OK) != 0)
+        return false;
+    const QByteArray probe = QFile::encodeName(QFileInfo(path).absolutePath()) + "/.quintora-probe-"
+                             + QByteArray::number(qint64(::getpid())) + '-'
+                             + QByteArray::number(quint64(st.st_ino));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) { // it takes new files after all: the save failed for another reason
+        ::close(fd);
+        ::unlink(probe.constData());
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 } // namespace
@@ -277,7 +306,7 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         // Qt's own fallback would truncate the old file before knowing the
         // new one fits; ours reserves the space first.
-        if (WritableFile(path))
+        if (WritableFileInShutFolder(path))
             return WriteInPlace(path, bytes, error);
         return fail(file.errorString());
     }

@@ -26,9 +26,11 @@ ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize);
 // Replaces `path` by `bytes`: written beside it, flushed to the disk and then
 // renamed over it, so that any failure leaves the old file byte for byte. Only
 // when the folder refuses a new file but the file itself may be written is it
-// overwritten in place, after its new size is reserved on the disk, so that a
-// full disk still leaves the old file whole. False with the reason in `error`;
-// existing things that are not regular files are refused unwritten.
+// overwritten in place, and only after its new size is reserved on the disk,
+// so that a full disk still leaves the old file whole; where no such
+// reservation can be had (copy-on-write file systems, or none at all) it is
+// refused. False with the reason in `error`; existing things that are not
+// regular files are refused unwritten.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error);
 
 // Whether two paths name the same existing file, through links of any kind.
