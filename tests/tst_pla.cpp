@@ -75,8 +75,13 @@ void TestPla::reads_data()
     QTest::newRow(".p 0 and no cube") << QByteArray(".i 3\n.p 0\n") << "00000000" << "abc";
     QTest::newRow(".o 1 after cubes read with one output") << QByteArray(".i 3\n111 1\n.o 1\n000 1\n") << "10000001"
                                                            << "abc";
-    QTest::newRow("4 for 1, 2 for -, 3 for ~") << QByteArray(".i 3\n.o 1\n.type fdr\n0-- 0\n11- 2\n100 4\n101 3\n")
-                                               << "00001XXX" << "abc";
+    // The digits of the format's older writers: 4 for 1, 3 for 0 and 2 for -
+    // in outputs, 2 for - in inputs.
+    QTest::newRow("fdr: 4 for 1, 3 for 0, 2 for -")
+        << QByteArray(".i 3\n.o 1\n.type fdr\n0-- 0\n11- 2\n100 4\n101 3\n") << "000010XX" << "abc";
+    QTest::newRow("dr: 3 is a 0, not a 1") << QByteArray(".i 3\n.o 1\n.type dr\n0-- 0\n101 3\n") << "00001011"
+                                          << "abc";
+    QTest::newRow("2 for - in inputs") << QByteArray(".i 3\n.o 1\n2-1 1\n") << "01010101" << "abc";
 }
 
 void TestPla::reads()

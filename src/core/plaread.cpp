@@ -85,8 +85,8 @@ QString Shown(const Words &words)
 QString Where(int line) { return QStringLiteral(" (l\u00ednea %1)").arg(line); }
 
 // What a cube's output characters say: 1 (or 4) the on-set in types with f,
-// 0 the off-set in types with r, - (or 2) a don't care in types with d; ~
-// (or 3) nothing in any type. One bit an output.
+// 0 (or 3) the off-set in types with r, - (or 2) a don't care in types with
+// d; ~ nothing in any type. One bit an output.
 struct Cube {
     uint16_t ones = 0, dashes = 0; // the input part
     uint16_t part = 0;             // the input part as a number in base 3 (0, 1, -)
@@ -240,7 +240,7 @@ QString ReadCube(const Words &words, const Directives &d, int line, Cube &cube)
                 const uint16_t bit = uint16_t(1u << (d.inputs - 1 - at));
                 if (c == '1')
                     cube.ones |= bit;
-                else if (c == '-')
+                else if (c == '-' || c == '2')
                     cube.dashes |= bit;
                 else if (c != '0')
                     return QStringLiteral("el cubo \u00ab%1\u00bb tiene un car\u00e1cter no v\u00e1lido").arg(Shown(words))
@@ -250,11 +250,11 @@ QString ReadCube(const Words &words, const Directives &d, int line, Cube &cube)
                 const uint32_t bit = 1u << (at - d.inputs);
                 if (c == '1' || c == '4')
                     cube.one |= bit;
-                else if (c == '0')
+                else if (c == '0' || c == '3')
                     cube.zero |= bit;
                 else if (c == '-' || c == '2')
                     cube.dash |= bit;
-                else if (c != '~' && c != '3')
+                else if (c != '~')
                     return QStringLiteral("la salida \u00ab%1\u00bb no es v\u00e1lida").arg(Excerpt(QByteArrayView(&c, 1)))
                            + Where(line);
             }
