@@ -72,6 +72,7 @@ private slots:
     void fileOnTheCommandLine();
     void multiOutputPla_data();
     void multiOutputPla();
+    void outputNamesShownShort();
     void roundTrip();
     void namesCommand();
 
@@ -438,6 +439,31 @@ void TestFiles::fileDialogsKeepNoSettings()
 
 // Abrir and Guardar speak PLA too, by the file's extension; a bad PLA is
 // refused with what is wrong and changes nothing.
+// Output names come from the file: the list and the status bar quote them
+// short, and a name holding "%2" is shown as it is, not filled in.
+void TestFiles::outputNamesShownShort()
+{
+    const QString pla = dir.filePath(QStringLiteral("names.pla"));
+    const QByteArray longName(5000, 'n');
+    {
+        QFile file(pla);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(".i 3\n.o 2\n.ob " + longName + " x%2y\n111 11\n");
+    }
+    QStringList offered;
+    answers.chooseItem = [&](const QString &, const QStringList &items) {
+        offered = items;
+        return 1;
+    };
+    Open(pla);
+    answers.chooseItem = {};
+    QCOMPARE(offered.size(), 2);
+    QVERIFY2(offered[0].size() < 80 && offered[0].endsWith(QStringLiteral("\u2026 (salida 1 de 2)")),
+             qPrintable(offered[0]));
+    QCOMPARE(offered[1], QStringLiteral("x%2y (salida 2 de 2)"));
+    QCOMPARE(f->sBarBaja->PanelText(8), QStringLiteral("Salida x%2y (2 de 2) de names.pla"));
+}
+
 // A PLA file of three outputs: the window asks which to open, in a list
 // naming each; the one chosen is shown and saved, and the status bar says
 // which it is. Cancelar leaves the function before it as it was.

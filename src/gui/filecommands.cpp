@@ -2,6 +2,7 @@
 // question before unsaved work would be lost.
 #include "main.h"
 
+#include "excerpt.h"
 #include "fileio.h"
 #include "functionfile.h"
 #include "pla.h"
@@ -85,7 +86,9 @@ void TForm1::OpenPath(const QString &path)
     if (all.outputCount() > 1) {
         QStringList items;
         for (int i = 0; i < all.outputCount(); ++i)
-            items << QStringLiteral("%1 (salida %2 de %3)").arg(all.outputNames.value(i)).arg(i + 1).arg(all.outputCount());
+            items << QStringLiteral("%1 (salida %2 de %3)")
+                         .arg(Excerpt(all.outputNames.value(i)), QString::number(i + 1),
+                              QString::number(all.outputCount()));
         output = prompts::ChooseItem(this, QStringLiteral("Abrir datos..."),
                                      QStringLiteral("El fichero tiene %1 salidas; elija la que se abre:")
                                          .arg(all.outputCount()),
@@ -99,11 +102,11 @@ void TForm1::OpenPath(const QString &path)
     // Undone, what was there before comes back; as opened, nothing is
     // unsaved, the old solutions go and Imprimir waits for a new Resolver.
     Doc->Load(data.numVar, data.names, data.values);
+    // Names from the file are quoted short; one argument list, so that a
+    // name holding "%2" stays as it is.
     ShowSource(all.outputCount() > 1 ? QStringLiteral("Salida %1 (%2 de %3) de %4")
-                                           .arg(all.outputNames.value(output))
-                                           .arg(output + 1)
-                                           .arg(all.outputCount())
-                                           .arg(QFileInfo(path).fileName())
+                                           .arg(Excerpt(all.outputNames.value(output)), QString::number(output + 1),
+                                                QString::number(all.outputCount()), QFileInfo(path).fileName())
                                      : QString());
 }
 
