@@ -128,7 +128,7 @@ int WriteTo(const QString &out, const QByteArray &bytes)
     QString error;
     if (WriteWholeFile(out, bytes, &error))
         return 0;
-    PrintLine(stderr, QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2").arg(Shown(out), error));
+    PrintLine(stderr, SaveFailedMessage(out, error));
     return 2;
 }
 

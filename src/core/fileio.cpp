@@ -331,6 +331,11 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
+QString SaveFailedMessage(const QString &path, const QString &why)
+{
+    return QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2").arg(Shown(path), why);
+}
+
 bool SameFile(const QString &a, const QString &b)
 {
     struct stat sa {}, sb {};

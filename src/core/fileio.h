@@ -32,6 +32,8 @@ ReadOutcome ReadRegularFile(const QString &path, qint64 maxSize);
 // refused. False with the reason in `error`; existing things that are not
 // regular files are refused unwritten.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error);
+// The message of a failed WriteWholeFile, naming the file and why.
+QString SaveFailedMessage(const QString &path, const QString &why);
 
 // Whether two paths name the same existing file, through links of any kind.
 bool SameFile(const QString &a, const QString &b);

@@ -10,7 +10,6 @@
 #include "storage.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QUrl>
@@ -39,8 +38,7 @@ bool TForm1::Save()
     // holds no empty rows, which it writes as 0.
     QString error;
     if (!WriteWholeFile(path, IsPlaPath(path) ? WritePla(n, Doc->Names(), Doc->State().values) : bytes, &error)) {
-        prompts::Message(this, QStringLiteral("No se pudo guardar \u00ab%1\u00bb: %2")
-                                   .arg(QDir::toNativeSeparators(path), error));
+        prompts::Message(this, SaveFailedMessage(path, error));
         return false;
     }
     Doc->SetClean();
