@@ -113,11 +113,16 @@ struct Directives {
 
 const QStringList kTypes = {"f", "fd", "fr", "fdr", "r", "dr"};
 
+QString ExtraWords(const Words &words, int line)
+{
+    return QStringLiteral("\u00ab%1\u00bb tiene palabras de m\u00e1s").arg(Shown(words)) + Where(line);
+}
+
 // A count's number, within its bounds; why not, or nothing.
 QString ReadCount(const QString &key, const QStringList &args, const Words &words, int line, int *n)
 {
     if (args.size() > 1)
-        return QStringLiteral("\u00ab%1\u00bb tiene palabras de m\u00e1s").arg(Shown(words)) + Where(line);
+        return ExtraWords(words, line);
     bool ok = false;
     *n = args.value(0).toInt(&ok);
     if (key == QLatin1String(".i")) {
@@ -149,7 +154,7 @@ QString ReadValue(const QString &key, const QStringList &args, const Words &word
     *value = args;
     if (key == QLatin1String(".type")) {
         if (args.size() > 1)
-            return QStringLiteral("\u00ab%1\u00bb tiene palabras de m\u00e1s").arg(Shown(words)) + Where(line);
+            return ExtraWords(words, line);
         if (!kTypes.contains(args.value(0)))
             return QStringLiteral("tipo \u00ab%1\u00bb no admitido; se admiten f, fd, fr, fdr, r y dr")
                        .arg(Excerpt(args.value(0)))
