@@ -200,9 +200,9 @@ void Search::CountBound(NodeState &s, NodeWork &w)
     const bool solved = CountRelaxation(s, w, u, values);
     if (!solved && !phase.countLp->AboveLimit())
         return;
-    if (solved)
+    if (values) // none when past the limit, where no rounding can beat the best
         RecordHeuristic(s, RoundedCover(d, *values));
-    if (solved && s.root && phase.ColumnsOnly())
+    if (values && s.root && phase.ColumnsOnly())
         phase.rootFractions = DistinctFractions(*values);
     std::vector<double> reducedExact;
     const double bound = BoundAt(d, w.unit, 0, u, ignored, reducedExact);
@@ -219,7 +219,8 @@ void Search::CountBound(NodeState &s, NodeWork &w)
 // solve again where that had the same rows and columns and ended well below
 // this solve's limit: started cold on the same model, the solver would take
 // the same steps to the same end. The model is then built and brought to
-// that end only if a later root of the phase needs it.
+// that end only if a later root of the phase needs it. Where the kept solve
+// ran past the limit, `values` is left null: the node is dropped by the bound.
 bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const std::vector<double> *&values)
 {
     NodeData &d = w.d;
@@ -237,6 +238,11 @@ bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const st
         return true;
     }
     const bool fresh = !phase.countLp;
+    // The first phase's root solve is the one the second phase's root takes
+    // again: it runs to the end even past the limit, which costs a few steps
+    // more where the root is dropped, and saves the second phase its whole
+    // cold solve.
+    const bool toKeep = m_tuning.keepRootRelaxation && fresh && s.root && phase.ColumnsOnly() && !m_rootCount.kept;
     if (fresh) {
         phase.countLp = std::make_unique<LinearRelaxation>(m_p, d.rows, d.columns,
                                                            std::vector<double>(m_p.columns.size(), 1.0), false);
@@ -249,15 +255,18 @@ bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const st
         }
     }
     double ignored = 0;
-    const bool solved = phase.countLp->Solve(d.rows, d.columns, 0, u, ignored, s.relax.countBasis, limit);
+    const bool solved
+        = phase.countLp->Solve(d.rows, d.columns, 0, u, ignored, s.relax.countBasis, toKeep ? kNoLimit : limit);
     ++m_stats.lpSolves;
     if (!solved)
         return false;
     values = &phase.countLp->Values();
-    if (fresh && s.root && phase.ColumnsOnly() && !m_rootCount.kept) {
+    if (toKeep) {
         m_rootCount = RootRelaxation{true, d.rows, d.columns, u, *values, 0.0};
         for (double v : *values)
             m_rootCount.objective += v;
+        if (m_rootCount.objective >= limit) // where the solve with the limit would have stopped
+            values = nullptr;
     }
     return true;
 }
