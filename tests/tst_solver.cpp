@@ -133,6 +133,8 @@ private slots:
     void agreesWithTranscription();
     void agreesOnLargeLevels_data();
     void agreesOnLargeLevels();
+    void keptStatesChangeNoPick_data();
+    void keptStatesChangeNoPick();
     void reachesProvenMinimum_data();
     void reachesProvenMinimum();
     void minimalProductOfExchangedCases_data();
@@ -355,6 +357,68 @@ void TestSolver::agreesOnLargeLevels()
     QCOMPARE(log.events.size(), refLog.events.size());
     for (int i = 0; i < log.events.size(); ++i)
         QCOMPARE(log.events[i].BestTermCount, refLog.events[i].BestTermCount);
+}
+
+void TestSolver::keptStatesChangeNoPick_data()
+{
+    // The trials take states kept from earlier ones (TrialReuse): each run
+    // is checked against one that keeps none, trial for trial.
+    QTest::addColumn<RowValues>("values");
+    QTest::addColumn<int>("numVar");
+    QTest::addColumn<double>("mostOutcomes");
+    QTest::addColumn<int>("mostBytes");
+    const TrialReuse usual;
+    QRandomGenerator gen(77);
+    auto random = [&](int numVar, int onePercent, int dcPercent) {
+        RowValues values(RowCount(numVar));
+        for (auto &v : values) {
+            const int roll = gen.bounded(100);
+            v = roll < onePercent ? ValueOne : roll < onePercent + dcPercent ? ValueDontCare : ValueZero;
+        }
+        return values;
+    };
+    const RowValues dense = random(8, 90, 0), dontCares = random(8, 60, 35), small = random(5, 50, 20);
+    RowValues wide(256, ValueZero); // a term over 128 rows holding 1: counts past a byte
+    for (int r = 0; r < 256; ++r)
+        wide[r] = (r & 0x80) ? ValueOne : gen.bounded(100) < 40 ? ValueOne : ValueDontCare;
+    RowValues symmetric(256, ValueZero); // 560 candidates in one level: ties counted by groups of blocks
+    for (int r = 0; r < 256; ++r)
+        if (std::popcount(unsigned(r)) >= 3 && std::popcount(unsigned(r)) <= 5)
+            symmetric[r] = ValueOne;
+    const int usualBytes = static_cast<int>(usual.mostBytes);
+    QTest::newRow("dense, as the program keeps them") << dense << 8 << usual.mostOutcomes << usualBytes;
+    QTest::newRow("don't cares, as the program keeps them") << dontCares << 8 << usual.mostOutcomes << usualBytes;
+    QTest::newRow("five variables") << small << 5 << usual.mostOutcomes << usualBytes;
+    QTest::newRow("wide counts") << wide << 8 << usual.mostOutcomes << usualBytes;
+    QTest::newRow("a level of 560, every state kept") << symmetric << 8 << 1e300 << usualBytes;
+    // Room for a few states only: the tree fills in the middle of a trial.
+    QTest::newRow("dense, room for a few") << dense << 8 << 1e300 << 4096;
+    QTest::newRow("don't cares, every state kept") << dontCares << 8 << 1e300 << (64 << 20);
+}
+
+void TestSolver::keptStatesChangeNoPick()
+{
+    QFETCH(RowValues, values);
+    QFETCH(int, numVar);
+    QFETCH(double, mostOutcomes);
+    QFETCH(int, mostBytes);
+    SolverState kept, plain;
+    kept.NumVar = plain.NumVar = numVar;
+    BuildPrimeImplicants(kept, values);
+    BuildPrimeImplicants(plain, values);
+    LcgRandom keptRandom(2026), plainRandom(2026);
+    ProgressLog keptLog, plainLog;
+    const size_t states = CoverSearch(kept, keptRandom, keptLog.fn(), 0, TrialReuse{mostOutcomes, size_t(mostBytes)});
+    QCOMPARE(CoverSearch(plain, plainRandom, plainLog.fn(), 0, TrialReuse{mostOutcomes, 0}), size_t{0});
+    QVERIFY(states > 1); // the tree was used, or this shows nothing
+    QCOMPARE(Texts(kept.BestTerms, numVar), Texts(plain.BestTerms, numVar));
+    QCOMPARE(kept.TrialsDone, plain.TrialsDone);
+    QCOMPARE(keptRandom.Seed(), plainRandom.Seed());
+    QCOMPARE(keptLog.events.size(), plainLog.events.size());
+    for (int i = 0; i < keptLog.events.size(); ++i) {
+        QCOMPARE(keptLog.events[i].BestTermCount, plainLog.events[i].BestTermCount);
+        QCOMPARE(keptLog.events[i].BestCountChanged, plainLog.events[i].BestCountChanged);
+    }
 }
 
 void TestSolver::reachesProvenMinimum_data()

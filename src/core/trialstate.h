@@ -1,0 +1,248 @@
+// One randomised greedy trial's working state, scanned with vector
+// instructions: internal to the trials (trials.cpp), apart so that the tree
+// of their prefixes (trialprefixes.h) can keep and restore it.
+#pragma once
+
+#include "candidates.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+// The vector helpers below never cross a library boundary.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace quintora {
+
+
+// Counting and finding the counts equal to a value, 32 bytes at a time, with
+// the compiler's generic vectors (SSE2 everywhere, AVX2 in the copy built for it).
+template <typename CountT>
+struct CountLanes {
+    static constexpr int kPerBlock = 32 / static_cast<int>(sizeof(CountT));
+    typedef CountT Block __attribute__((vector_size(32)));
+    static constexpr int kBits = 8 * static_cast<int>(sizeof(CountT));
+    // One at the bottom of every lane of a 64-bit word.
+    static constexpr uint64_t kLaneOnes = sizeof(CountT) == 1 ? 0x0101010101010101ull : 0x0001000100010001ull;
+
+    typedef uint64_t Words __attribute__((vector_size(32)));
+
+    static Block Load(const CountT *counts)
+    {
+        Block block;
+        std::memcpy(&block, counts, sizeof block);
+        return block;
+    }
+
+    // 1 in every lane equal to c, else 0.
+    static Block Ties(const CountT *counts, CountT c) { return (Load(counts) == c) & 1; }
+
+    // Adds up the lanes; their total must fit one lane.
+    static uint32_t SumLanes(Block lanes)
+    {
+        const Words w = reinterpret_cast<Words>(lanes);
+        const uint64_t sum = w[0] + w[1] + w[2] + w[3];
+        return static_cast<uint32_t>((sum * kLaneOnes) >> (64 - kBits));
+    }
+
+    // The first `lanes` lanes set to all ones, the others zero.
+    static Block LeadingLanes(int lanes)
+    {
+        Block mask{};
+        for (int i = 0; i < lanes; ++i)
+            mask[i] = -1;
+        return mask;
+    }
+
+    // Ties in a few consecutive blocks, as long as their total fits SumLanes.
+    static uint32_t TiesInBlocks(const CountT *counts, CountT c, int blocks)
+    {
+        Block sum = Ties(counts, c);
+        for (int b = 1; b < blocks; ++b)
+            sum += Ties(counts + b * kPerBlock, c);
+        return SumLanes(sum);
+    }
+
+    // The lane of the (q+1)-th tie; the block must hold more than q ties.
+    // Without branches, which a random q would mispredict: every lane gets the
+    // number of ties up to it, and the lanes where that is at most q are the
+    // lanes before the one sought.
+    static int NthTie(Block ties, uint32_t q)
+    {
+        constexpr uint64_t kHigh = kLaneOnes << (kBits - 1);
+        const uint64_t atMostQ = ((uint64_t{1} << (kBits - 1)) + q) * kLaneOnes;
+        const Words w = reinterpret_cast<Words>(ties);
+        uint64_t before = 0;
+        int lane = 0;
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t upTo = w[i] * kLaneOnes; // running sums within the word
+            lane += std::popcount((atMostQ - (upTo + before * kLaneOnes)) & kHigh);
+            before += upTo >> (64 - kBits);
+        }
+        return lane;
+    }
+};
+
+// One trial's working state: a count per candidate, kept current as rows get
+// covered. A chosen candidate's own count falls to zero with its rows, which
+// takes it out of every later draw. Counts are narrow integers scanned in
+// fixed-length blocks, which the compiler turns into vector instructions.
+template <typename CountT>
+class TrialState {
+public:
+    explicit TrialState(const CandidateTable &table) : m_table(table)
+    {
+        m_pending = table.ones;
+        for (const auto &c : table.candidates)
+            m_initialCounts.push_back(static_cast<CountT>(CountCovered(c.cover, false)));
+        // A level's last block is read whole and its lanes past the level
+        // masked off; past the last level it reads these zeros.
+        m_initialCounts.resize(m_initialCounts.size() + Lanes::kPerBlock, 0);
+        m_counts = m_initialCounts;
+        for (int k = 1; k <= table.top; ++k) {
+            for (int id = table.levelBegin[k]; id < table.levelEnd[k]; ++id)
+                m_initialMax[k] = std::max<int>(m_initialMax[k], m_initialCounts[id]);
+            m_tailMask[k] = Lanes::LeadingLanes((table.levelEnd[k] - table.levelBegin[k]) % Lanes::kPerBlock);
+            m_groupTies[k].assign((table.levelEnd[k] - table.levelBegin[k]) / kGroup + 1, 0);
+        }
+    }
+
+    void Start()
+    {
+        m_pending = m_table.ones;
+        m_counts = m_initialCounts;
+        m_levelMax = m_initialMax;
+    }
+
+    // What a state holds besides its counts, for keeping it and coming back
+    // to it later (trialprefixes.h).
+    struct Kept {
+        RowSet pending;
+        std::array<int, kLevelCount> levelMax{};
+    };
+    size_t CountsSize() const { return m_counts.size(); }
+    void Keep(CountT *counts, Kept &kept) const
+    {
+        std::memcpy(counts, m_counts.data(), m_counts.size() * sizeof(CountT));
+        kept = {m_pending, m_levelMax};
+    }
+    void Resume(const CountT *counts, const Kept &kept)
+    {
+        std::memcpy(m_counts.data(), counts, m_counts.size() * sizeof(CountT));
+        m_pending = kept.pending;
+        m_levelMax = kept.levelMax;
+    }
+
+    int CountCovered(const RowSet &cover, bool pendingOnly) const
+    {
+        return pendingOnly ? (cover & m_pending).count() : cover.count();
+    }
+
+    // The highest count M, and the highest level L holding it. A level's
+    // highest count never rises within a trial, so it is only ever lowered.
+    void FindBestCount(int &level, int &count)
+    {
+        count = 0;
+        level = 0;
+        for (int k = m_table.top; k >= 1; --k) {
+            if (m_levelMax[k] <= count) // a lower level must beat it outright
+                continue;
+            int tied = 0;
+            while (m_levelMax[k] > 0 && (tied = CountEqual(k, m_levelMax[k])) == 0)
+                --m_levelMax[k];
+            if (m_levelMax[k] > count) {
+                count = m_levelMax[k];
+                level = k;
+                m_tied = tied;
+            }
+        }
+    }
+
+    static bool AllCountsZero(int bestCount) { return bestCount == 0; }
+
+    // Counted by FindBestCount for the level and count it returned.
+    int TiedCandidates(int, int) const { return m_tied; }
+
+    // The id of the (q+1)-th tied candidate in level order: whole groups of
+    // blocks are skipped by the tie counts FindBestCount left, then blocks by
+    // their own, then the candidate is picked out of its block.
+    int TiedCandidate(int level, int count, uint32_t q) const
+    {
+        const CountT *counts = m_counts.data();
+        const CountT c = static_cast<CountT>(count);
+        const uint16_t *groupTies = m_groupTies[level].data();
+        int group = 0;
+        for (; q >= groupTies[group]; ++group)
+            q -= groupTies[group];
+        int id = m_table.levelBegin[level] + group * kGroup;
+        // A tail block's lanes past the level come after all of its own, and
+        // q counts only ties of the level: they need no mask here.
+        for (;; id += Lanes::kPerBlock) {
+            const typename Lanes::Block ties = Lanes::Ties(counts + id, c);
+            const uint32_t n = Lanes::SumLanes(ties);
+            if (q < n)
+                return id + Lanes::NthTie(ties, q);
+            q -= n;
+        }
+    }
+
+    void MarkMintermsCovered(int id)
+    {
+        CountT *counts = m_counts.data();
+        const uint16_t *ids = m_table.rowIds.data();
+        const int *rowStart = m_table.rowStart.data();
+        const uint8_t *rows = m_table.idRows.data();
+        // The candidate's rows from a list: steadier branches than walking the
+        // bits of a row set.
+        for (int k = m_table.idStart[id], kEnd = m_table.idStart[id + 1]; k < kEnd; ++k) {
+            const int r = rows[k];
+            if (!m_pending.test(r))
+                continue;
+            m_pending.reset(r);
+            // Local bounds: a store through a byte pointer may alias anything.
+            const int begin = rowStart[r], end = rowStart[r + 1];
+            for (int i = begin; i < end; ++i)
+                --counts[ids[i]];
+        }
+    }
+
+private:
+    using Lanes = CountLanes<CountT>;
+
+    // Blocks are counted in groups of four, whose totals still fit a lane;
+    // the last group takes the remaining blocks and the masked tail.
+    static constexpr int kGroup = 4 * Lanes::kPerBlock;
+
+    // Also leaves each group's ties for TiedCandidate.
+    int CountEqual(int level, int count)
+    {
+        const CountT c = static_cast<CountT>(count);
+        const CountT *counts = m_counts.data() + m_table.levelBegin[level];
+        const int full = (m_table.levelEnd[level] - m_table.levelBegin[level]) / Lanes::kPerBlock;
+        uint16_t *groupTies = m_groupTies[level].data();
+        uint32_t total = 0;
+        int block = 0;
+        for (; block + 4 <= full; block += 4) {
+            const uint32_t n = Lanes::TiesInBlocks(counts + block * Lanes::kPerBlock, c, 4);
+            *groupTies++ = static_cast<uint16_t>(n);
+            total += n;
+        }
+        typename Lanes::Block sum = Lanes::Ties(counts + full * Lanes::kPerBlock, c) & m_tailMask[level];
+        for (; block < full; ++block)
+            sum += Lanes::Ties(counts + block * Lanes::kPerBlock, c);
+        const uint32_t n = Lanes::SumLanes(sum);
+        *groupTies = static_cast<uint16_t>(n);
+        return static_cast<int>(total + n);
+    }
+
+    const CandidateTable &m_table;
+    std::vector<CountT> m_initialCounts, m_counts;
+    std::array<int, kLevelCount> m_initialMax{}, m_levelMax{};
+    std::array<typename Lanes::Block, kLevelCount> m_tailMask{};
+    std::array<std::vector<uint16_t>, kLevelCount> m_groupTies;
+    int m_tied = 0;
+    RowSet m_pending;
+};
+
+} // namespace quintora
