@@ -391,7 +391,7 @@ void TestSolver::keptStatesChangeNoPick_data()
     QTest::newRow("five variables") << small << 5 << usual.mostOutcomes << usualBytes;
     QTest::newRow("wide counts") << wide << 8 << usual.mostOutcomes << usualBytes;
     QTest::newRow("a level of 560, every state kept") << symmetric << 8 << 1e300 << usualBytes;
-    // Room for a few states only: the tree fills in the middle of a trial.
+    // Room for a few states only: they fill up in the middle of a trial.
     QTest::newRow("dense, room for a few") << dense << 8 << 1e300 << 4096;
     QTest::newRow("don't cares, every state kept") << dontCares << 8 << 1e300 << (64 << 20);
 }
@@ -410,7 +410,7 @@ void TestSolver::keptStatesChangeNoPick()
     ProgressLog keptLog, plainLog;
     const size_t states = CoverSearch(kept, keptRandom, keptLog.fn(), 0, TrialReuse{mostOutcomes, size_t(mostBytes)});
     QCOMPARE(CoverSearch(plain, plainRandom, plainLog.fn(), 0, TrialReuse{mostOutcomes, 0}), size_t{0});
-    QVERIFY(states > 1); // the tree was used, or this shows nothing
+    QVERIFY(states > 1); // states were kept, or this shows nothing
     QCOMPARE(Texts(kept.BestTerms, numVar), Texts(plain.BestTerms, numVar));
     QCOMPARE(kept.TrialsDone, plain.TrialsDone);
     QCOMPARE(keptRandom.Seed(), plainRandom.Seed());

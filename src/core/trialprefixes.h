@@ -1,15 +1,18 @@
-// The states the trials pass through most often, kept in a tree of their
-// draws: internal to the trials (trials.cpp). A trial walks the tree from
-// the first state while its draws follow kept states, taking each pick from
-// the tree; at the first draw that leaves it, it resumes from the last kept
-// state and goes on picking as any trial does. Every trial makes the same
-// draws and the same picks as without the tree: only the work is skipped.
+// The states the trials pass through most often, kept with the draws that
+// lead from one to another: internal to the trials (trials.cpp). A state is
+// the rows left to cover, so the same picks made in another order lead to
+// the same kept state. A trial walks from the first state while its draws
+// lead to kept states, taking each pick from there; at the first draw that
+// leads nowhere kept, it resumes from the last kept state and goes on
+// picking as any trial does. Every trial makes the same draws and the same
+// picks as without the kept states: only the work is skipped.
 #pragma once
 
 #include "cover/tuning.h"
 #include "trialstate.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace quintora {
@@ -68,13 +71,21 @@ public:
         }
         const int chosen = m_trial.TiedCandidate(level, count, q);
         m_trial.MarkMintermsCovered(chosen);
-        if (m_node >= 0 && m_product <= m_tuning.mostOutcomes && Room()) {
-            const int parent = m_node;
+        if (m_node < 0)
+            return chosen;
+        const int parent = m_node;
+        // The same picks in another order lead to the same state.
+        const auto known = m_byRows.find(m_trial.Pending());
+        if (known != m_byRows.end()) {
+            m_node = known->second;
+            m_live = false; // the state is the same, but the ties its pick reads are not counted yet
+        } else if (m_product <= m_tuning.mostOutcomes && Room()) {
             m_node = Add();
-            m_edges[m_nodes[parent].edges + q] = Edge{m_node, chosen};
         } else {
             m_node = -1;
+            return chosen;
         }
+        m_edges[m_nodes[parent].edges + q] = Edge{m_node, chosen};
         return chosen;
     }
 
@@ -111,6 +122,7 @@ private:
         n.edges = m_edges.size();
         m_edges.resize(m_edges.size() + n.tied);
         m_nodes.push_back(n);
+        m_byRows.emplace(n.kept.pending, static_cast<int>(m_nodes.size()) - 1);
         return static_cast<int>(m_nodes.size()) - 1;
     }
 
@@ -119,6 +131,16 @@ private:
     std::vector<Node> m_nodes;
     std::vector<CountT> m_counts;
     std::vector<Edge> m_edges;
+    struct RowsHash {
+        size_t operator()(const RowSet &rows) const
+        {
+            uint64_t h = 0;
+            for (uint64_t word : rows.w)
+                h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    std::unordered_map<RowSet, int, RowsHash> m_byRows; // each kept state by its rows left
     int m_node = -1;      // the kept state the trial is at, -1 once it has left the tree
     bool m_live = true;   // the trial's own state is that state
     double m_product = 1; // the ties of the trial's picks so far, multiplied

@@ -1,6 +1,6 @@
 // One randomised greedy trial's working state, scanned with vector
-// instructions: internal to the trials (trials.cpp), apart so that the tree
-// of their prefixes (trialprefixes.h) can keep and restore it.
+// instructions: internal to the trials (trials.cpp), apart so that the
+// states many trials pass through (trialprefixes.h) can be kept and resumed.
 #pragma once
 
 #include "candidates.h"
@@ -122,6 +122,8 @@ public:
         std::array<int, kLevelCount> levelMax{};
     };
     size_t CountsSize() const { return m_counts.size(); }
+    // The rows left to cover, which decide every count.
+    const RowSet &Pending() const { return m_pending; }
     void Keep(CountT *counts, Kept &kept) const
     {
         std::memcpy(counts, m_counts.data(), m_counts.size() * sizeof(CountT));

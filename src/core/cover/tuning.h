@@ -121,15 +121,15 @@ struct LargeCoverTuning {
 };
 
 // The trials keep the states that many of them pass through: a later trial
-// that draws the same picks from the start takes the kept state instead of
-// redoing those picks. A state is kept when the ties of the picks that lead
-// to it, multiplied, are at most `mostOutcomes`: then about one trial in
-// that many or more comes the same way. The first picks cover the most rows
-// and cost the most, so on the benchmark's random functions of 8 variables
-// the kept states save a sixth of the picks' work where no cell is a don't
-// care and up to nine tenths where many are, for a few hundred states a
-// function; 1024 saves a few hundredths more for four times as many.
-// Never more than `mostBytes` of them.
+// that draws the same picks from the start, in any order, takes the kept
+// state instead of redoing those picks. A state is kept when the ties of the
+// picks that led to it first, multiplied, are at most `mostOutcomes`: then
+// about one trial in that many or more comes the same way. The first picks
+// cover the most rows and cost the most, so on the benchmark's random
+// functions of 8 variables the kept states save a sixth of the picks' work
+// where no cell is a don't care and up to nine tenths where many are, for a
+// few hundred states a function. 4096 kept more and was slower on functions
+// with 70 % ones and no don't cares. Never more than `mostBytes` of them.
 struct TrialReuse {
     double mostOutcomes = 256;
     size_t mostBytes = size_t{4} << 20;
