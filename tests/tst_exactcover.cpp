@@ -454,9 +454,10 @@ void TestExactCover::keptRootRelaxationChangesNothingElse()
                                                                                                 : ValueZero;
         }
         const CoverProblem p = PrimeTable(values, 8);
-        Tuning fresh;
+        Tuning keep, fresh;
+        keep.secondRootColdCount = fresh.secondRootColdCount = true; // solved either way
         fresh.keepRootRelaxation = false;
-        const CoverSolution kept = SolveMinimumCover(p, {1000, 0}, kNoRush, 20000);
+        const CoverSolution kept = SolveMinimumCover(p, {1000, 0}, kNoRush, 20000, {}, keep);
         const CoverSolution cold = SolveMinimumCover(p, {1000, 0}, kNoRush, 20000, {}, fresh);
         QVERIFY(kept.proven && IsCover(p, kept));
         QCOMPARE(kept.columns, cold.columns);

@@ -54,7 +54,7 @@ ExactCoverTask::ExactCoverTask(const SolverState &s, const ExactLimits &limits)
     auto run = [&w] {
         try {
             w.solution = SolveFunctionCover(w.problem, CoverCost{kNoBestTermCount, 0}, w.limits.budget,
-                                            w.limits.nodes);
+                                            w.limits.nodes, w.limits.tuning);
         } catch (...) { // out of memory: the trials' cover stands, unproven
             w.solution = CoverSolution{};
         }

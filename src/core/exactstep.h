@@ -29,15 +29,21 @@ struct ExactLimits {
     // False: the exact step alone, without the randomised trials beside it,
     // in the caller's thread. It draws nothing, so it needs no seed.
     bool withTrials = true;
+    Tuning tuning{};
 };
 
 // Limits that do not depend on the machine's speed or load, for runs that
 // must give the same result everywhere (seeded, or without trials): a node
 // count, with a clock limit far past it only as a last guard.
 inline constexpr long kReproducibleNodes = 20000;
+// A seeded run with trials prints what it printed before: its search keeps
+// the second phase's cold relaxation (Tuning::secondRootColdCount), without
+// which it finds other covers of the same cost on a few functions.
 inline ExactLimits ReproducibleLimits(bool withTrials)
 {
-    return ExactLimits{std::chrono::minutes(1), kReproducibleNodes, withTrials};
+    ExactLimits limits{std::chrono::minutes(1), kReproducibleNodes, withTrials};
+    limits.tuning.secondRootColdCount = withTrials;
+    return limits;
 }
 
 struct ExactResult {

@@ -234,7 +234,8 @@ bool SolvePart(const Table &t, const std::vector<int> &rows, const ExactLimits &
         problem.rows |= set;
         columnOf.push_back(int(c));
     }
-    const CoverSolution s = SolveMinimumCover(problem, CoverCost{kMaxRows + 1, 0}, limits.budget, limits.nodes);
+    const CoverSolution s
+        = SolveMinimumCover(problem, CoverCost{kMaxRows + 1, 0}, limits.budget, limits.nodes, {}, limits.tuning);
     if (!s.found) { // out of time before any cover
         const std::vector<int> found = LargePartCover(t, rows);
         chosen->insert(chosen->end(), found.begin(), found.end());

@@ -198,7 +198,7 @@ void Search::CountBound(NodeState &s, NodeWork &w)
     Multipliers u = s.relax.count;
     const std::vector<double> *values = nullptr;
     const bool solved = CountRelaxation(s, w, u, values);
-    if (!solved && !phase.countLp->AboveLimit())
+    if (!solved && !(phase.countLp && phase.countLp->AboveLimit()))
         return;
     if (values) // none when past the limit, where no rounding can beat the best
         RecordHeuristic(s, RoundedCover(d, *values));
@@ -221,6 +221,7 @@ void Search::CountBound(NodeState &s, NodeWork &w)
 // the same steps to the same end. The model is then built and brought to
 // that end only if a later root of the phase needs it. Where the kept solve
 // ran past the limit, `values` is left null: the node is dropped by the bound.
+// Where nothing was kept, the second phase does without (secondRootColdCount).
 bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const std::vector<double> *&values)
 {
     NodeData &d = w.d;
@@ -238,6 +239,8 @@ bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const st
         return true;
     }
     const bool fresh = !phase.countLp;
+    if (!phase.ColumnsOnly() && fresh && !phase.countFromKept && !m_tuning.secondRootColdCount)
+        return false; // the subgradient steps' bound and reduced weights stand
     // The first phase's root solve is the one the second phase's root takes
     // again: it runs to the end even past the limit, which costs a few steps
     // more where the root is dropped, and saves the second phase its whole

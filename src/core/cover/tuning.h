@@ -39,6 +39,17 @@ struct Tuning {
     // cold. Off only to show, side by side, that the search is the same.
     bool keepRootRelaxation = true;
 
+    // Where there is none to take again (the first phase's root was closed by
+    // its subgradient steps, or its relaxation ended too near the new limit),
+    // the second phase's root solves the column count's relaxation cold only
+    // with this on. On the bench's random functions of 8 variables, 20 a cell,
+    // that cold solve took a fifth to a third of the exact step from 50 to
+    // 70 % ones, and its reduced weights saved no nodes in all: 1619 nodes
+    // with it, 1631 without, over 7 cells. On for seeded runs with trials
+    // (ReproducibleLimits), which print what they printed before it was off,
+    // and to show that taking the relaxation again changes nothing else.
+    bool secondRootColdCount = false;
+
     // --- The floor from cuts
 
     // A search for the fewest columns that has not closed after this many nodes
