@@ -132,19 +132,12 @@ void TestCliWrites::reportOutputFaults()
     QVERIFY(dir.isValid());
     const QString in = dir.filePath(QStringLiteral("in.qmt"));
     const QByteArray data = QmtFile(3, "abcdefgh", "01101001");
-    QFile(in).remove();
-    {
-        QFile file(in);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(data) == data.size());
-    }
+    QVERIFY(WriteBytes(in, data));
     QVERIFY(QFile::link(in, dir.filePath(QStringLiteral("in-link.pdf"))));
     QCOMPARE(::link(QFile::encodeName(in).constData(), QFile::encodeName(dir.filePath(QStringLiteral("in-hard.pdf"))).constData()), 0);
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("out-pipe.pdf"))).constData(), 0644), 0);
     const QByteArray oldPage = "%PDF-1.4 an older page, kept whole";
-    {
-        QFile file(dir.filePath(QStringLiteral("old.pdf")));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(oldPage) == oldPage.size());
-    }
+    QVERIFY(WriteBytes(dir.filePath(QStringLiteral("old.pdf")), oldPage));
     auto expand = [&](QString path) {
         return path == QLatin1String("IN") ? in : path.replace(QStringLiteral("DIR"), dir.path());
     };
@@ -181,10 +174,8 @@ void TestCliWrites::reportIntoFolderThatRefusesNewFiles()
     const QString page = folder + QStringLiteral("/page.pdf");
     for (const auto &[path, bytes] : {std::pair{in, QmtFile(3, "abcdefgh", "01101001")},
                                       std::pair{page, QByteArray("%PDF-1.4 old")}}) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        QVERIFY(file.setPermissions(kAnyoneWrites));
+        QVERIFY(WriteBytes(path, bytes));
+        QVERIFY(QFile::setPermissions(path, kAnyoneWrites));
     }
     const auto open = kOpenFolder;
     QVERIFY(QFile::setPermissions(dir.path(), open));

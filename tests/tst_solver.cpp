@@ -117,6 +117,14 @@ struct ProgressLog {
     {
         return [this](const SearchProgress &p) { events << p; };
     }
+    // What two runs that draw alike must both have reported, event for event.
+    QList<QPair<int, bool>> Reported() const
+    {
+        QList<QPair<int, bool>> reported;
+        for (const SearchProgress &e : events)
+            reported << qMakePair(e.BestTermCount, e.BestCountChanged);
+        return reported;
+    }
 };
 
 } // namespace
@@ -300,11 +308,7 @@ void TestSolver::agreesWithTranscription()
         QCOMPARE(s.TrialsDone, ref.TrialsDone);
         // Same draws consumed, so the generators end in the same state.
         QCOMPARE(random.Seed(), refRandom.Seed());
-        QCOMPARE(log.events.size(), refLog.events.size());
-        for (int i = 0; i < log.events.size(); ++i) {
-            QCOMPARE(log.events[i].BestTermCount, refLog.events[i].BestTermCount);
-            QCOMPARE(log.events[i].BestCountChanged, refLog.events[i].BestCountChanged);
-        }
+        QCOMPARE(log.Reported(), refLog.Reported());
 
         reference::AddIsolatedRows(ref, cells);
         AddIsolatedRows(s, values);
@@ -414,11 +418,7 @@ void TestSolver::keptStatesChangeNoPick()
     QCOMPARE(Texts(kept.BestTerms, numVar), Texts(plain.BestTerms, numVar));
     QCOMPARE(kept.TrialsDone, plain.TrialsDone);
     QCOMPARE(keptRandom.Seed(), plainRandom.Seed());
-    QCOMPARE(keptLog.events.size(), plainLog.events.size());
-    for (int i = 0; i < keptLog.events.size(); ++i) {
-        QCOMPARE(keptLog.events[i].BestTermCount, plainLog.events[i].BestTermCount);
-        QCOMPARE(keptLog.events[i].BestCountChanged, plainLog.events[i].BestCountChanged);
-    }
+    QCOMPARE(keptLog.Reported(), plainLog.Reported());
 }
 
 void TestSolver::reachesProvenMinimum_data()

@@ -29,7 +29,7 @@ struct ExactLimits {
     // False: the exact step alone, without the randomised trials beside it,
     // in the caller's thread. It draws nothing, so it needs no seed.
     bool withTrials = true;
-    Tuning tuning{};
+    Tuning tuning{}; // the search's values; ReproducibleLimits sets its own
 };
 
 // Limits that do not depend on the machine's speed or load, for runs that

@@ -44,8 +44,9 @@ struct Tuning {
     // the second phase's root solves the column count's relaxation cold only
     // with this on. On the bench's random functions of 8 variables, 20 a cell,
     // that cold solve took a fifth to a third of the exact step from 50 to
-    // 70 % ones, and its reduced weights saved no nodes in all: 1619 nodes
-    // with it, 1631 without, over 7 cells. On for seeded runs with trials
+    // 70 % ones, and its reduced weights saved few nodes: 1619 with it, 1631
+    // without, over 7 cells (up to a tenth more literal-phase nodes on some
+    // cells of the bench's tail, each still faster). On for seeded runs with trials
     // (ReproducibleLimits), which print what they printed before it was off,
     // and to show that taking the relaxation again changes nothing else.
     bool secondRootColdCount = false;
