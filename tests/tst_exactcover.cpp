@@ -158,6 +158,7 @@ private slots:
     void symmetricSearchAgreesWithPlainSearch();
     void limitsAtTheirCount_data();
     void limitsAtTheirCount();
+    void literalsAfterFirstPhaseCutShort();
     void denseFunctionsAgainstCbc();
     void keptRootRelaxationChangesNothingElse();
     void floorFromCuts();
@@ -365,20 +366,26 @@ void TestExactCover::symmetricSearchAgreesWithPlainSearch()
 // ending in 16; on 2 to 5, don't cares on 1 and 6, about 400. The limits are
 // set from the search's own count: `limitBack` nodes before its end (-1: no
 // limit), or its symmetric phase capped `capBack` nodes short of what it
-// needs (-1: not capped).
+// needs (-1: not capped). Exactly, that is, with no share for the fewest
+// literals past the limit (`literalShare` 0); with the program's share, the
+// few literal nodes the limit one short would cut off are searched.
 void TestExactCover::limitsAtTheirCount_data()
 {
     QTest::addColumn<QByteArray>("byWeight");
     QTest::addColumn<int>("floor");
     QTest::addColumn<int>("limitBack");
     QTest::addColumn<int>("capBack");
+    QTest::addColumn<double>("literalShare");
     QTest::addColumn<bool>("proven");
-    QTest::newRow("weights 3-5, node limit one short") << QByteArray("00x111x00") << 15 << 1 << -1 << false;
-    QTest::newRow("weights 3-5, node limit just met") << QByteArray("00x111x00") << 15 << 0 << -1 << true;
-    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << false;
-    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << true;
-    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << false;
-    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << true;
+    const double share = Tuning{}.literalShare;
+    QTest::newRow("weights 3-5, node limit one short") << QByteArray("00x111x00") << 15 << 1 << -1 << 0.0 << false;
+    QTest::newRow("weights 3-5, node limit just met") << QByteArray("00x111x00") << 15 << 0 << -1 << 0.0 << true;
+    QTest::newRow("weights 3-5, one short, a share past it") << QByteArray("00x111x00") << 15 << 1 << -1 << share << true;
+    QTest::newRow("weights 2-5, node limit one short") << QByteArray("0x1111x00") << 0 << 1 << -1 << 0.0 << false;
+    QTest::newRow("weights 2-5, node limit just met") << QByteArray("0x1111x00") << 0 << 0 << -1 << 0.0 << true;
+    QTest::newRow("weights 2-5, one short, a share past it") << QByteArray("0x1111x00") << 0 << 1 << -1 << share << true;
+    QTest::newRow("weights 2-5, phase one node short") << QByteArray("0x1111x00") << 0 << -1 << 1 << 0.0 << false;
+    QTest::newRow("weights 2-5, phase just enough") << QByteArray("0x1111x00") << 0 << -1 << 0 << 0.0 << true;
 }
 
 void TestExactCover::limitsAtTheirCount()
@@ -387,13 +394,16 @@ void TestExactCover::limitsAtTheirCount()
     QFETCH(int, floor);
     QFETCH(int, limitBack);
     QFETCH(int, capBack);
+    QFETCH(double, literalShare);
     QFETCH(bool, proven);
     CoverProblem p = WeightTable(8, byWeight, 0, 0);
     p.fewestColumns = floor;
     SearchOptions options;
     options.cbc = false;
+    Tuning tuning;
+    tuning.literalShare = literalShare;
     // The search to the end, for its count of nodes.
-    const CoverSolution whole = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options);
+    const CoverSolution whole = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, options, tuning);
     QVERIFY(whole.proven);
     QVERIFY(whole.stats.symmetricSearches > 0);
     const long nodeLimit = limitBack >= 0 ? whole.nodes - limitBack : 0;
@@ -403,14 +413,14 @@ void TestExactCover::limitsAtTheirCount()
         while (low < high) {
             SearchOptions capped = options;
             capped.symmetricNodes = (low + high) / 2;
-            if (SolveMinimumCover(p, {1000, 0}, kNoRush, 0, capped).proven)
+            if (SolveMinimumCover(p, {1000, 0}, kNoRush, 0, capped, tuning).proven)
                 high = capped.symmetricNodes;
             else
                 low = capped.symmetricNodes + 1;
         }
         options.symmetricNodes = low - capBack;
     }
-    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options);
+    const CoverSolution s = SolveMinimumCover(p, {1000, 0}, kNoRush, nodeLimit, options, tuning);
     QVERIFY(s.found);
     QCOMPARE(s.proven, proven);
     QVERIFY(IsCover(p, s));
@@ -420,10 +430,55 @@ void TestExactCover::limitsAtTheirCount()
     }
 }
 
-// Dense functions of eight variables: covers of many columns, where most of
-// the literal phase's nodes have no cover left of the fewest columns and are
-// dropped on their relaxation alone. A node dropped wrongly shows as more
-// literals than CBC's proven minimum.
+// Where the first phase is cut short (here at its root: one node, no CBC),
+// the fewest literals are still searched among covers of as many columns as
+// its best, within the share: the answer, unproven, has no more literals than
+// without the share, and where its columns are as few as CBC's proven minimum,
+// as few literals as CBC's. Random functions of eight variables, 70 % ones: one
+// in fifteen is not closed at its root.
+void TestExactCover::literalsAfterFirstPhaseCutShort()
+{
+    QRandomGenerator gen(29);
+    SearchOptions rootOnly;
+    rootOnly.plainNodes = rootOnly.symmetricPlainNodes = 1;
+    rootOnly.symmetricNodes = 0;
+    rootOnly.cbc = false;
+    Tuning none;
+    none.literalShare = 0;
+    int cutShort = 0, fewerLiterals = 0, asCbc = 0;
+    for (int i = 0; i < 150; ++i) {
+        RowValues values(256, ValueZero);
+        for (auto &v : values)
+            if (gen.bounded(100) < 70)
+                v = ValueOne;
+        const CoverProblem p = PrimeTable(values, 8);
+        const CoverSolution without = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, rootOnly, none);
+        const CoverSolution with = SolveMinimumCover(p, {1000, 0}, kNoRush, 0, rootOnly);
+        QVERIFY(IsCover(p, without) && IsCover(p, with));
+        if (without.proven) { // closed at the root: nothing to search past it
+            QVERIFY(with.proven);
+            QCOMPARE(with.cost, without.cost);
+            continue;
+        }
+        ++cutShort;
+        QVERIFY(!with.proven);
+        QVERIFY(!(without.cost < with.cost));
+        QVERIFY(with.cost.columns <= without.cost.columns);
+        fewerLiterals += with.cost < without.cost;
+        const CoverSolution reference = SolveMinimumCoverMip(p, {1000, 0}, kNoRush);
+        QVERIFY(reference.proven);
+        if (with.cost.columns == reference.cost.columns) {
+            QCOMPARE(with.cost.literals, reference.cost.literals);
+            ++asCbc;
+        }
+    }
+    QVERIFY2(cutShort >= 8 && fewerLiterals >= 5 && asCbc >= 5,
+             qPrintable(QStringLiteral("%1 cut short, %2 with fewer literals, %3 with CBC's columns")
+                            .arg(cutShort)
+                            .arg(fewerLiterals)
+                            .arg(asCbc)));
+}
+
 void TestExactCover::denseFunctionsAgainstCbc()
 {
     QRandomGenerator gen(777);

@@ -451,8 +451,14 @@ void TestSolve::unprovenMinimumIsMarked_data()
     for (int m = 0; m < 256; ++m)
         weights3To5 += std::popcount(unsigned(m)) >= 3 && std::popcount(unsigned(m)) <= 5 ? QLatin1Char('1')
                                                                                           : QLatin1Char('0');
+    // Ones but on the multiples of 9: the fewest terms are far from proven at
+    // the search's root, so one node leaves the sum unproven, whatever share
+    // the fewest literals get past the limit.
+    QString notMultiplesOf9;
+    for (int m = 0; m < 256; ++m)
+        notMultiplesOf9 += m % 9 != 0 ? QLatin1Char('1') : QLatin1Char('0');
     QTest::newRow("proven") << 8 << weights3To5 << 0L << true;
-    QTest::newRow("stopped after one node") << 8 << weights3To5 << 1L << false;
+    QTest::newRow("stopped after one node") << 8 << notMultiplesOf9 << 1L << false;
 }
 
 void TestSolve::unprovenMinimumIsMarked()

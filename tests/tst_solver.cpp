@@ -574,7 +574,10 @@ void TestSolver::exactStepOutOfTimeKeepsTrialResult()
     CoverSearch(s, random);
     const int trialCount = s.BestTermCount;
     const int trialLiterals = LiteralCount(s.BestTerms, 8);
-    const ExactResult exact = ExactCover(s, {}, {std::chrono::milliseconds(0)});
+    // No time, and none past it for the fewest literals.
+    ExactLimits noTime{std::chrono::milliseconds(0)};
+    noTime.tuning.literalShare = 0;
+    const ExactResult exact = ExactCover(s, {}, noTime);
     QVERIFY(!exact.proven);
     QVERIFY(s.BestTermCount < trialCount
             || (s.BestTermCount == trialCount && LiteralCount(s.BestTerms, 8) <= trialLiterals));
@@ -672,7 +675,8 @@ void TestSolver::solveFunctionParts()
             values[r] = ValueOne;
     values[0] = ValueDontCare;
     const VarNames names = DefaultNomVar();
-    const ExactLimits noTime{std::chrono::milliseconds(0)};
+    ExactLimits noTime{std::chrono::milliseconds(0)};
+    noTime.tuning.literalShare = 0; // none past the budget either
     LcgRandom first(11), second(11);
     const SolvedFunction whole = SolveFunction(values, 8, names, first, noTime);
     const SolvedFunction sumOnly = SolveFunction(values, 8, names, second, noTime, {}, SolveParts::SumOnly);

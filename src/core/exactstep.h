@@ -17,7 +17,8 @@ namespace quintora {
 CoverProblem ExactCoverProblem(const SolverState &s);
 
 // How long the exact step may take to prove its cover before it stops with
-// the best found, unproven.
+// the best found, unproven; the search for the fewest literals may take a
+// share more (Tuning::literalShare) where the fewest columns left it little.
 inline constexpr std::chrono::milliseconds kExactBudget{2000};
 
 // Where the exact step stops with the best cover found: past `budget`, or

@@ -77,7 +77,7 @@ void Search::HandToCbc()
     bool proven = false;
     ++m_stats.cbcCalls;
     const std::vector<int> cover =
-        CbcCover(m_p, objective, count, cutoff, seconds, m_nodeLimit > 0 ? m_nodeLimit : 0, proven);
+        CbcCover(m_p, objective, count, cutoff, seconds, m_cbcNodes, proven);
     if (!cover.empty())
         Record(CostOf(cover), cover, {});
     if (!proven)

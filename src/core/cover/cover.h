@@ -139,7 +139,9 @@ struct SearchOptions {
 
 // Looks for the best cover ranked before `bound`. Past `budget`, or past
 // `nodeLimit` search nodes when that is positive (a limit that does not depend
-// on the machine's speed), it stops with the best cover found so far.
+// on the machine's speed), it stops with the best cover found so far; the
+// search for the fewest literals may run a share of both past them
+// (Tuning::literalShare).
 CoverSolution SolveMinimumCover(const CoverProblem &problem, CoverCost bound, std::chrono::milliseconds budget,
                                 long nodeLimit = 0, const SearchOptions &options = {}, const Tuning &tuning = {});
 

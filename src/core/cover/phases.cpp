@@ -6,6 +6,8 @@
 #include "heuristics.h"
 #include "search.h"
 
+#include <algorithm>
+
 namespace quintora {
 
 SearchStats &SearchStats::operator+=(const SearchStats &o)
@@ -30,7 +32,8 @@ CoverSolution Search::Run()
     m_phase = std::make_unique<PhaseState>(m_p, true, m_p.fewestColumns);
     m_best = (KeyColumns(bound) + (KeyLiterals(bound) > 0 ? 1 : 0)) * kColumnWeight;
     Phase();
-    if (m_found && !m_timedOut) {
+    const bool cutShort = m_timedOut;
+    if (m_found && LeaveRoomForLiterals()) {
         const std::vector<int> first = m_bestColumns;
         m_phase = std::make_unique<PhaseState>(m_p, false, static_cast<int>(first.size()));
         m_found = false;
@@ -40,7 +43,7 @@ CoverSolution Search::Run()
     }
     CoverSolution s;
     s.found = m_found;
-    s.proven = !m_timedOut;
+    s.proven = !cutShort && !m_timedOut;
     s.nodes = m_nodes;
     s.stats = m_stats;
     s.columns = m_bestColumns;
@@ -57,6 +60,31 @@ CoverSolution Search::Run()
         }
     }
     return s;
+}
+
+// The fewest literals get at least a share of the caller's budget and node
+// limit, past them where the first phase left less: on hard tables the first
+// phase takes all the time, and the cover it ends with often has literals to
+// spare that a short literal search removes. Where the first phase was cut
+// short, the column count of its best cover is taken as the fewest, unproven:
+// the cover is still the best found of that many columns. No limit is ever
+// brought nearer, so no cover proven within the caller's limits is lost.
+bool Search::LeaveRoomForLiterals()
+{
+    const double share = m_tuning.literalShare;
+    const bool cutShort = m_timedOut;
+    if (cutShort && share <= 0)
+        return false;
+    m_timedOut = false;
+    using Clock = std::chrono::steady_clock;
+    m_deadline = std::max(m_deadline, Clock::now() + std::chrono::duration_cast<Clock::duration>(m_budget * share));
+    if (m_nodeLimit > 0 && share > 0) {
+        const long least = std::max(1L, static_cast<long>(m_nodeLimit * share));
+        m_nodeLimit = std::max(m_nodeLimit, m_nodes + least);
+        if (cutShort) // CBC's nodes are all spent, as the first phase's were
+            m_cbcNodes = least;
+    }
+    return true;
 }
 
 long Search::CostOf(const std::vector<int> &columns) const

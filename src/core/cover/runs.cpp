@@ -42,7 +42,9 @@ CoverSolution QuickSearch(const CoverProblem &p, std::chrono::milliseconds budge
     quick.symmetricPlainNodes = tuning.quickNodes;
     quick.symmetricNodes = 0;
     quick.cbc = false;
-    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick, tuning);
+    Tuning quickTuning = tuning; // of use only where proven
+    quickTuning.literalShare = 0;
+    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick, quickTuning);
 }
 
 } // namespace
@@ -253,9 +255,13 @@ std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::t
     if (memo.CutsShort(byWeight, run)) {
         shortOfTime = true;
     } else {
+        // Only a proven column count is of use here: no literal search after a
+        // search cut short.
+        Tuning countOnly = tuning;
+        countOnly.literalShare = 0;
         const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
                                       std::min(deadline, Clock::now() + tuning.smallerBudget), tuning.smallerNodes,
-                                      tuning);
+                                      countOnly);
         if (s.found && s.proven)
             minimum = s.cost.columns;
     }

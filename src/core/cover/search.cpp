@@ -9,7 +9,8 @@ namespace quintora {
 
 Search::Search(const CoverProblem &p, CoverCost bound, std::chrono::milliseconds budget, long nodeLimit,
                const SearchOptions &options, const Tuning &tuning)
-    : m_p(p), m_options(options), m_tuning(tuning), m_manySymmetries(ManySymmetries(p)), m_nodeLimit(nodeLimit),
+    : m_p(p), m_options(options), m_tuning(tuning), m_manySymmetries(ManySymmetries(p)), m_budget(budget),
+      m_nodeLimit(nodeLimit), m_cbcNodes(nodeLimit > 0 ? nodeLimit : 0),
       m_deadline(std::chrono::steady_clock::now() + budget), m_best(Key(bound))
 {
 }

@@ -88,6 +88,7 @@ private:
     bool CutsMayLift() const;
     void CutFloor();
     long CostOf(const std::vector<int> &columns) const;
+    bool LeaveRoomForLiterals();
     // cbc.cpp
     void HandToCbc();
     // search.cpp
@@ -113,8 +114,12 @@ private:
     const SearchOptions m_options;
     const Tuning m_tuning;
     const bool m_manySymmetries; // no exact relaxation of the column count, a short plain search
-    const long m_nodeLimit;
-    const std::chrono::steady_clock::time_point m_deadline;
+    const std::chrono::milliseconds m_budget;
+    // Where the search stops: the caller's limits, moved on once for the
+    // fewest literals when the first phase left them too little (LeaveRoomForLiterals).
+    long m_nodeLimit;
+    long m_cbcNodes; // CBC's own node limit, 0 for none
+    std::chrono::steady_clock::time_point m_deadline;
     // The function's symmetries, listed once, when first needed; none when
     // too few to search with.
     bool m_symmetriesKnown = false;

@@ -51,6 +51,15 @@ struct Tuning {
     // and to show that taking the relaxation again changes nothing else.
     bool secondRootColdCount = false;
 
+    // The search for the fewest literals (the second phase) gets at least this
+    // share of the budget and of the node limit, past them where the first
+    // phase left less. Where the first phase stopped at the limits, it searches
+    // among covers of as many columns as the best found. On the residue
+    // functions of 8 inputs (x mod 9 == 0 and the like), whose first phase
+    // takes all of the window's time, it finds covers with the fewest literals
+    // CBC proves for that count. 0: none past the limits.
+    double literalShare = 0.25;
+
     // --- The floor from cuts
 
     // A search for the fewest columns that has not closed after this many nodes
