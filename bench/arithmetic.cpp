@@ -105,6 +105,7 @@ struct Figures {
     double ms = 0;
     bool sumProven = false, productProven = false;
     int sumTerms = 0, productTerms = 0;
+    int sumLiterals = 0, productLiterals = 0;
 };
 std::map<std::string, Figures> g_figures;
 std::vector<std::string> g_order;
@@ -122,6 +123,8 @@ void BM_Arithmetic(benchmark::State &state, const ArithmeticFunction *f)
         fig.productProven = solved.productProven;
         fig.sumTerms = int(solved.karnaugh.size());
         fig.productTerms = int(solved.sums.size());
+        fig.sumLiterals = LiteralCount(solved.karnaugh);
+        fig.productLiterals = LiteralCount(solved.sums);
     }
     state.counters["product_proven"] = fig.productProven;
     g_figures[f->name] = fig;
@@ -153,9 +156,9 @@ void PrintArithmeticSummary()
         return;
     std::vector<double> times;
     int unprovenSums = 0, unprovenProducts = 0, over = 0;
-    std::printf("\nArithmetic functions: whole solve (sum and product), wall ms; only those over 250 ms or "
-                "unproven are listed\n");
-    std::printf("%-28s %10s %6s %6s %8s %8s\n", "function", "ms", "sum", "prod", "proven", "");
+    std::printf("\nArithmetic functions: whole solve (sum and product), wall ms, terms/literals; only "
+                "those over 250 ms or unproven are listed\n");
+    std::printf("%-28s %10s %8s %8s %8s\n", "function", "ms", "sum", "prod", "proven");
     for (const std::string &name : g_order) {
         const Figures &f = g_figures[name];
         times.push_back(f.ms);
@@ -163,8 +166,8 @@ void PrintArithmeticSummary()
         unprovenProducts += !f.productProven;
         over += f.ms > 250;
         if (f.ms > 250 || !f.sumProven || !f.productProven)
-            std::printf("%-28s %10.1f %6d %6d %4s/%-3s\n", name.c_str(), f.ms, f.sumTerms, f.productTerms,
-                        f.sumProven ? "yes" : "no", f.productProven ? "yes" : "no");
+            std::printf("%-28s %10.1f %4d/%-3d %4d/%-3d %4s/%-3s\n", name.c_str(), f.ms, f.sumTerms, f.sumLiterals,
+                        f.productTerms, f.productLiterals, f.sumProven ? "yes" : "no", f.productProven ? "yes" : "no");
     }
     std::sort(times.begin(), times.end());
     std::printf("%zu functions: median %.1f ms, p90 %.1f, max %.1f; over 250 ms: %d; unproven sums %d, "

@@ -29,14 +29,6 @@ QJsonArray TermsJson(const QList<SolvedTerm> &terms)
     return array;
 }
 
-int Literals(const QList<SolvedTerm> &terms)
-{
-    int count = 0;
-    for (const SolvedTerm &t : RealTerms(terms))
-        count += int(t.cells.size() - t.cells.count(QLatin1Char('-')));
-    return count;
-}
-
 QJsonArray NamesJson(const VarNames &names)
 {
     QJsonArray array;
@@ -59,9 +51,9 @@ QJsonObject FunctionJson(const SolvedFunction &f)
         {QStringLiteral("sum"), TermsJson(f.karnaugh)},
         {QStringLiteral("product"), TermsJson(f.sums)},
         {QStringLiteral("sumTerms"), int(RealTerms(f.karnaugh).size())},
-        {QStringLiteral("sumLiterals"), Literals(f.karnaugh)},
+        {QStringLiteral("sumLiterals"), LiteralCount(f.karnaugh)},
         {QStringLiteral("productTerms"), int(RealTerms(f.sums).size())},
-        {QStringLiteral("productLiterals"), Literals(f.sums)},
+        {QStringLiteral("productLiterals"), LiteralCount(f.sums)},
         {QStringLiteral("sumProven"), f.proven},
         {QStringLiteral("productProven"), f.productProven},
     };

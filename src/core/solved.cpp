@@ -48,4 +48,12 @@ QList<SolutionBranch> SolutionBranches(const SolvedFunction &solved)
             {kKarnaughPosCaption, solved.sums, true, solved.productProven}};
 }
 
+int LiteralCount(const QList<SolvedTerm> &terms)
+{
+    int count = 0;
+    for (const SolvedTerm &t : terms)
+        count += int(t.cells.size() - t.cells.count(QLatin1Char('-')));
+    return count;
+}
+
 } // namespace quintora

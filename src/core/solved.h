@@ -40,6 +40,10 @@ struct SolvedFunction {
     QList<SolvedTerm> sums;     // the minimal product of sums, each lighting its zeros
     bool productProven = false;
 };
+// The literals of a list of terms: the cells of each pattern that are not '-'
+// (the empty product "1" has none).
+int LiteralCount(const QList<SolvedTerm> &terms);
+
 SolvedFunction DescribeSolution(const RowValues &values, int numVar, const VarNames &names,
                                 const SolveOutcome &outcome);
 
