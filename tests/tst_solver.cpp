@@ -392,11 +392,16 @@ void TestSolver::solveFunctionParts()
             values[r] = ValueOne;
     values[0] = ValueDontCare;
     const VarNames names = DefaultNomVar();
-    ExactLimits noTime{std::chrono::milliseconds(0)};
-    noTime.tuning.literalShare = 0; // none past the budget either
+    // One node, and none past it for the fewest literals: the exact step stops
+    // short of any proof the same way in both solves. (A budget of no time is
+    // not the same twice: each run of weights still gets a millisecond, in
+    // which a slow build, or one with the runs' floors remembered from the
+    // first solve, gets further.)
+    ExactLimits oneNode{std::chrono::minutes(1), 1};
+    oneNode.tuning.literalShare = 0;
     LcgRandom first(11), second(11);
-    const SolvedFunction whole = SolveFunction(values, 8, names, first, noTime);
-    const SolvedFunction sumOnly = SolveFunction(values, 8, names, second, noTime, {}, SolveParts::SumOnly);
+    const SolvedFunction whole = SolveFunction(values, 8, names, first, oneNode);
+    const SolvedFunction sumOnly = SolveFunction(values, 8, names, second, oneNode, {}, SolveParts::SumOnly);
     QCOMPARE(sumOnly.karnaugh.size(), whole.karnaugh.size());
     for (qsizetype i = 0; i < whole.karnaugh.size(); ++i)
         QCOMPARE(sumOnly.karnaugh[i].cells, whole.karnaugh[i].cells);
@@ -415,7 +420,7 @@ void TestSolver::solveFunctionParts()
         QCOMPARE(branches[i].sums, i % 2 == 1);
     }
     QVERIFY(branches[0].proven && branches[1].proven);
-    QVERIFY(!whole.proven); // no time at all: the trials' cover, unproven
+    QVERIFY(!whole.proven); // stopped at its first node: unproven
     QCOMPARE(branches[2].proven, whole.proven);
     QCOMPARE(branches[3].proven, whole.productProven);
 }
