@@ -2,8 +2,9 @@
 # Builds the libFuzzer targets with clang in their own build directory and runs
 # each from its seed corpus, side by side, splitting FUZZ_SECONDS (60 by
 # default) between them: fuzz_datafile over the data-file reader, fuzz_pla
-# over the PLA reader and the writers. Exits non-zero when an input crashes, hangs, reads out of
-# bounds or breaks a property; the input is kept in build-fuzz/artifacts/.
+# over the PLA reader and the writers. Exits non-zero when an input crashes,
+# hangs, reads out of bounds or breaks a property; the input is kept in
+# build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"

@@ -479,6 +479,10 @@ void TestExactCover::literalsAfterFirstPhaseCutShort()
                             .arg(asCbc)));
 }
 
+// Dense functions of eight variables: covers of many columns, where most of
+// the literal phase's nodes have no cover left of the fewest columns and are
+// dropped on their relaxation alone. A node dropped wrongly shows as more
+// literals than CBC's proven minimum.
 void TestExactCover::denseFunctionsAgainstCbc()
 {
     QRandomGenerator gen(777);

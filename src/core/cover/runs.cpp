@@ -35,6 +35,15 @@ WeightValues Fixed(const WeightValues &byWeight, WeightRun run, int ones, int ze
     return out;
 }
 
+// The tuning of a search whose column count alone is used: no literal search
+// past its limits.
+Tuning CountOnly(const Tuning &tuning)
+{
+    Tuning countOnly = tuning;
+    countOnly.literalShare = 0;
+    return countOnly;
+}
+
 CoverSolution QuickSearch(const CoverProblem &p, std::chrono::milliseconds budget, long nodeLimit, const Tuning &tuning)
 {
     SearchOptions quick;
@@ -42,9 +51,7 @@ CoverSolution QuickSearch(const CoverProblem &p, std::chrono::milliseconds budge
     quick.symmetricPlainNodes = tuning.quickNodes;
     quick.symmetricNodes = 0;
     quick.cbc = false;
-    Tuning quickTuning = tuning; // of use only where proven
-    quickTuning.literalShare = 0;
-    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick, quickTuning);
+    return SolveMinimumCover(p, CoverCost{kMaxRows + 1, 0}, budget, nodeLimit, quick, CountOnly(tuning));
 }
 
 } // namespace
@@ -255,13 +262,9 @@ std::optional<int> Minimum(const WeightValues &byWeight, WeightRun run, Clock::t
     if (memo.CutsShort(byWeight, run)) {
         shortOfTime = true;
     } else {
-        // Only a proven column count is of use here: no literal search after a
-        // search cut short.
-        Tuning countOnly = tuning;
-        countOnly.literalShare = 0;
         const CoverSolution s = Solve(RunCoverProblem(byWeight, run), byWeight, run,
                                       std::min(deadline, Clock::now() + tuning.smallerBudget), tuning.smallerNodes,
-                                      countOnly);
+                                      CountOnly(tuning));
         if (s.found && s.proven)
             minimum = s.cost.columns;
     }
