@@ -3,18 +3,14 @@
 #include "trialprefixes.h"
 #include "trialstate.h"
 
+#include "hot.h"
+
 namespace quintora {
 
 namespace {
 
-// The trials dominate a Solve and scan counts throughout: let the compiler use
-// the processor's vector and bit-count instructions where it has them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \
-    && !defined(__SANITIZE_THREAD__)
-#define QUINTORA_HOT __attribute__((target_clones("avx2", "popcnt", "default")))
-#else
-#define QUINTORA_HOT
-#endif
+// The trials dominate a Solve and scan counts throughout: QUINTORA_HOT lets
+// the compiler use the processor's vector and bit-count instructions.
 
 // Inlined into each processor-specific copy below.
 template <typename CountT>

@@ -1,5 +1,7 @@
 #include "relaxation.h"
 
+#include "simplex.h"
+
 #include <CglGomory.hpp>
 #include <ClpDualRowDantzig.hpp>
 #include <ClpSimplex.hpp>
@@ -88,6 +90,8 @@ struct LinearRelaxation::Model {
     bool cardinality = false;
     bool infeasible = false, aboveLimit = false;
     bool dantzig = false; // pricing by the largest infeasibility, after the first solve
+    bool denseFirst = false; // the first solve's basis from DenseDualSimplex
+    std::vector<double> objective;
     double limit = kNoLimit; // the same value as Clp's COIN_DBL_MAX
     std::vector<double> columnUpper, upper, rowLower, values;
 
@@ -95,12 +99,17 @@ struct LinearRelaxation::Model {
     // model what changed. False when the node's rows or columns are not the
     // root's.
     bool SetBounds(const RowSet &nodeRows, const std::vector<int> &columns, int count);
+    // Solves the node cold on a dense tableau and gives the model its
+    // optimal basis; false where that found none (the model then solves it
+    // alone).
+    bool DenseBasis(const CoverProblem &p, const RowSet &nodeRows, const std::vector<int> &columns, int count);
 };
 
 LinearRelaxation::LinearRelaxation(const CoverProblem &p, const RowSet &rows, const std::vector<int> &columns,
-                                   const std::vector<double> &weight, bool cardinality)
-    : m(std::make_unique<Model>())
+                                   const std::vector<double> &weight, bool cardinality, bool denseFirst)
+    : m(std::make_unique<Model>()), m_problem(p)
 {
+    m->denseFirst = denseFirst;
     m->rowOf.assign(kMaxRows, -1);
     m->columnOf.assign(p.columns.size(), -1);
     m->cardinality = cardinality;
@@ -109,7 +118,7 @@ LinearRelaxation::LinearRelaxation(const CoverProblem &p, const RowSet &rows, co
         m->rowOf[r] = m->rows++;
         m->rowIds.push_back(r);
     });
-    std::vector<double> objective;
+    std::vector<double> &objective = m->objective;
     for (int j = 0; j < n; ++j) {
         m->columnOf[columns[j]] = j;
         objective.push_back(weight[columns[j]]);
@@ -171,6 +180,11 @@ bool LinearRelaxation::Solve(const RowSet &rows, const std::vector<int> &columns
         model.copyinStatus(basis.data());
         model.setWhatsChanged(model.whatsChanged() & ~512); // the factorization is stale
     }
+    if (m->denseFirst) { // only ever the model's first solve
+        m->denseFirst = false;
+        if (basis.size() != size)
+            m->DenseBasis(m_problem, rows, columns, count);
+    }
     if (limit != m->limit)
         model.setDualObjectiveLimit(m->limit = limit);
     // Keep the work areas and the factorization, and use them next time.
@@ -202,6 +216,45 @@ bool LinearRelaxation::Solve(const RowSet &rows, const std::vector<int> &columns
     m->values.resize(columns.size());
     for (size_t j = 0; j < columns.size(); ++j)
         m->values[j] = primal[m->columnOf[columns[j]]];
+    return true;
+}
+
+bool LinearRelaxation::Model::DenseBasis(const CoverProblem &p, const RowSet &nodeRows,
+                                         const std::vector<int> &columns, int count)
+{
+    std::array<int, kMaxRows> number{};
+    CoveringLp lp;
+    nodeRows.forEach([&](int r) { number[r] = lp.rows++; });
+    for (int c : columns) {
+        std::vector<int> &in = lp.columnRows.emplace_back();
+        (p.columns[c] & nodeRows).forEach([&](int r) { in.push_back(number[r]); });
+        lp.cost.push_back(objective[columnOf[c]]);
+    }
+    lp.count = cardinality ? count : 0;
+    DenseDualSimplex dense;
+    if (dense.Solve(lp) != DenseDualSimplex::Status::Optimal)
+        return false;
+    // Clp's status codes: the columns, then the rows, whose activity rests
+    // at its lower bound where the surplus is nonbasic. The root's columns
+    // and rows outside the node are held at 0, and their rows are basic.
+    const auto basic = static_cast<unsigned char>(ClpSimplex::basic);
+    const auto atLower = static_cast<unsigned char>(ClpSimplex::atLowerBound);
+    const auto atUpper = static_cast<unsigned char>(ClpSimplex::atUpperBound);
+    const int n = static_cast<int>(columnUpper.size());
+    std::vector<unsigned char> status(n + rowLower.size(), atLower);
+    for (int i = 0; i < this->rows; ++i)
+        status[n + i] = basic;
+    const std::vector<uint8_t> &inBasis = dense.Basic();
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const int at = columnOf[columns[j]];
+        status[at] = inBasis[j] ? basic : dense.AtUpper()[j] ? atUpper : atLower;
+    }
+    const int surplus = static_cast<int>(columns.size());
+    nodeRows.forEach([&](int r) { status[n + rowOf[r]] = inBasis[surplus + number[r]] ? basic : atLower; });
+    if (cardinality)
+        status[n + this->rows] = lp.count > 0 && !inBasis[surplus + lp.rows] ? atLower : basic;
+    model.copyinStatus(status.data());
+    model.setWhatsChanged(model.whatsChanged() & ~512); // the factorization is stale
     return true;
 }
 

@@ -39,8 +39,10 @@ class LinearRelaxation {
 public:
     // Over the rows and columns of a phase's root, which every node's are
     // among; with `cardinality`, one more row fixes the number of columns.
+    // With `denseFirst`, the first solve, which starts cold, takes its basis
+    // from DenseDualSimplex (simplex.h), several times faster there.
     LinearRelaxation(const CoverProblem &p, const RowSet &rows, const std::vector<int> &columns,
-                     const std::vector<double> &weight, bool cardinality);
+                     const std::vector<double> &weight, bool cardinality, bool denseFirst = false);
     ~LinearRelaxation();
     LinearRelaxation(const LinearRelaxation &) = delete;
     LinearRelaxation &operator=(const LinearRelaxation &) = delete;
@@ -65,6 +67,7 @@ public:
 private:
     struct Model;
     std::unique_ptr<Model> m;
+    const CoverProblem &m_problem;
 };
 
 } // namespace quintora
