@@ -46,6 +46,10 @@ private slots:
     void paintTruthTable();
     void paintMap();
     void paintMapOnTheLitTerm();
+
+private:
+    // The map's index 5 set to "0" and index 10 to "1", which stays selected.
+    void PaintZeroAndOne(StringGrid *k);
 };
 
 // ------------------------------------------------------------------ fixture
@@ -406,13 +410,18 @@ void TestMainView::paintTruthTable()
         QCOMPARE(Background(image, form->sgVerdad, column, row), QColor(expect));
 }
 
-void TestMainView::paintMap()
+void TestMainView::PaintZeroAndOne(StringGrid *k)
 {
-    StringGrid *k = form->sgKarna;
     CHECK(SetMode("0"));
     Click(k, {2, 2}); // index 5: "0"
     CHECK(SetMode("1"));
     Click(k, {4, 4}); // index 10: "1", stays selected
+}
+
+void TestMainView::paintMap()
+{
+    StringGrid *k = form->sgKarna;
+    CHECK(PaintZeroAndOne(k));
     const QColor highlight = k->palette().color(QPalette::Highlight);
 
     QImage image = k->grab().toImage();
@@ -431,10 +440,7 @@ void TestMainView::paintMap()
 void TestMainView::paintMapOnTheLitTerm()
 {
     StringGrid *k = form->sgKarna;
-    CHECK(SetMode("0"));
-    Click(k, {2, 2}); // index 5: "0"
-    CHECK(SetMode("1"));
-    Click(k, {4, 4}); // index 10: "1", stays selected
+    CHECK(PaintZeroAndOne(k));
     const QColor highlight = k->palette().color(QPalette::Highlight);
 
     // Green is only ever the lit term's cells: a repaint while a term is lit
