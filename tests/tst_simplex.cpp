@@ -1,6 +1,6 @@
-// The dense dual simplex that solves a relaxation's cold first solve, against
-// Clp on the same covering tables: the same optimum, a feasible solution,
-// duals that prove it, and a basis that Clp takes over without harm.
+// The dense dual simplex that solves the exact relaxations, against Clp on
+// the same covering tables: the same optimum, a feasible solution, duals that
+// prove it, cold and warm from another node's tableau.
 #include "cover/cover.h"
 #include "cover/relaxation.h"
 #include "cover/simplex.h"
@@ -85,20 +85,33 @@ QString Unsound(const CoveringLp &lp, const DenseDualSimplex &dense, double &obj
     return {};
 }
 
-// Clp's optimum of the same relaxation, through the search's own model.
-double ClpObjective(const CoverProblem &p, const std::vector<double> &weight, int count, bool denseFirst)
+// A node's optimum, through the search's own model over the whole table; -1
+// where the solve ends at none.
+double NodeObjective(LinearRelaxation &relaxation, const RowSet &rows, const std::vector<int> &columns,
+                     const std::vector<double> &weight, int count, RelaxationStart &start)
 {
-    const std::vector<int> columns = AllColumns(p);
-    LinearRelaxation relaxation(p, p.rows, columns, weight, count > 0, denseFirst);
     Multipliers u{};
     double lambda = 0;
-    std::vector<uint8_t> basis;
-    if (!relaxation.Solve(p.rows, columns, count, u, lambda, basis))
+    if (!relaxation.Solve(rows, columns, count, u, lambda, start))
         return -1;
     double objective = 0;
     for (size_t j = 0; j < columns.size(); ++j)
-        objective += weight[j] * relaxation.Values()[j];
+        objective += weight[columns[j]] * relaxation.Values()[j];
     return objective;
+}
+
+// Clp's optimum of a node's relaxation, solved cold.
+double ClpObjective(const CoverProblem &p, const std::vector<double> &weight, int count, const RowSet &rows,
+                    const std::vector<int> &columns)
+{
+    LinearRelaxation relaxation(p, p.rows, AllColumns(p), weight, count > 0, false);
+    RelaxationStart start;
+    return NodeObjective(relaxation, rows, columns, weight, count, start);
+}
+
+double ClpObjective(const CoverProblem &p, const std::vector<double> &weight, int count)
+{
+    return ClpObjective(p, weight, count, p.rows, AllColumns(p));
 }
 
 } // namespace
@@ -109,7 +122,8 @@ private slots:
     void agreesWithClp_data();
     void agreesWithClp();
     void infeasibleTables();
-    void denseFirstSolveKeepsTheSearch();
+    void warmSolvesAgreeWithClp();
+    void denseRelaxationKeepsTheSearch();
 };
 
 void TestSimplex::agreesWithClp_data()
@@ -140,7 +154,7 @@ void TestSimplex::agreesWithClp()
         if (literals)
             for (size_t j = 0; j < weight.size(); ++j)
                 weight[j] = p.literals[j];
-        const double free = ClpObjective(p, std::vector<double>(p.columns.size(), 1.0), 0, false);
+        const double free = ClpObjective(p, std::vector<double>(p.columns.size(), 1.0), 0);
         QVERIFY(free > 0);
         const int least = static_cast<int>(std::ceil(free - kClose));
         for (int count : {0, least, least + 1}) {
@@ -148,18 +162,16 @@ void TestSimplex::agreesWithClp()
             DenseDualSimplex dense;
             if (count > static_cast<int>(p.columns.size())) { // a sparse table of essential columns
                 QCOMPARE(dense.Solve(lp), DenseDualSimplex::Status::Infeasible);
-                QCOMPARE(ClpObjective(p, weight, count, false), -1.0);
+                QCOMPARE(ClpObjective(p, weight, count), -1.0);
                 continue;
             }
             QCOMPARE(dense.Solve(lp), DenseDualSimplex::Status::Optimal);
             double objective = 0;
             const QString wrong = Unsound(lp, dense, objective);
             QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("table %1, count %2: %3").arg(i).arg(count).arg(wrong)));
-            const double clp = ClpObjective(p, weight, count, false);
+            const double clp = ClpObjective(p, weight, count);
             QVERIFY2(std::fabs(objective - clp) < kClose,
                      qPrintable(QStringLiteral("table %1, count %2: %3, Clp %4").arg(i).arg(count).arg(objective).arg(clp)));
-            // Clp started from the dense basis ends at the same optimum.
-            QVERIFY(std::fabs(ClpObjective(p, weight, count, true) - clp) < kClose);
         }
     }
 }
@@ -186,17 +198,78 @@ void TestSimplex::infeasibleTables()
     QCOMPARE(dense.Solve(lp), DenseDualSimplex::Status::Infeasible);
 }
 
-// The search from the dense first solves finds covers of the same cost, and
-// proves them, as the search from Clp's own: degenerate relaxations have
-// many optimal bases, so only the cost is the same.
-void TestSimplex::denseFirstSolveKeepsTheSearch()
+// Nodes as a search makes them, each solved from its parent's tableau or
+// from whatever the solver last held: a column taken (its rows out), a
+// column shut, and now and then a jump back to an earlier node's tableau. The
+// same optimum as Clp's cold solve of that node, or none where Clp finds
+// none; with the count row as the literals' relaxation has it.
+void TestSimplex::warmSolvesAgreeWithClp()
+{
+    QRandomGenerator gen(5150);
+    int solved = 0, none = 0;
+    for (int t = 0; t < 8; ++t) {
+        const CoverProblem p = RandomTable(gen, 70 + 3 * t, t % 2 ? 20 : 0);
+        const bool literals = t % 4 >= 2;
+        std::vector<double> weight(p.columns.size(), 1.0);
+        if (literals)
+            for (size_t j = 0; j < weight.size(); ++j)
+                weight[j] = p.literals[j];
+        LinearRelaxation dense(p, p.rows, AllColumns(p), weight, literals, true);
+        struct Node {
+            RowSet rows;
+            std::vector<int> columns;
+            RelaxationStart start;
+        };
+        std::vector<Node> path{{p.rows, AllColumns(p), {}}};
+        for (int step = 0; step < 40; ++step) {
+            if (path.size() > 1 && gen.bounded(5) == 0)
+                path.resize(1 + gen.bounded(int(path.size()) - 1)); // back to an ancestor
+            Node child = path.back();
+            if (child.columns.size() < 2)
+                break;
+            const int at = gen.bounded(int(child.columns.size()));
+            if (gen.bounded(2))
+                child.rows = child.rows & ~p.columns[child.columns[at]]; // taken: its rows are covered
+            child.columns.erase(child.columns.begin() + at);
+            if (child.rows.none())
+                continue;
+            const int count = literals ? 1 + gen.bounded(int(child.columns.size())) : 0;
+            if (gen.bounded(4) == 0)
+                child.start = {}; // from whatever the solver holds
+            // Below its optimum, a limit stops the solve short of it.
+            RelaxationStart again = child.start;
+            Multipliers u{};
+            double lambda = 0;
+            const bool belowLimit = dense.Solve(child.rows, child.columns, count, u, lambda, again, 0.5);
+            QVERIFY(!belowLimit);
+            QVERIFY(dense.AboveLimit() || dense.Infeasible());
+            const double ours = NodeObjective(dense, child.rows, child.columns, weight, count, child.start);
+            const double clp = ClpObjective(p, weight, count, child.rows, child.columns);
+            QVERIFY2(std::fabs(ours - clp) < kClose,
+                     qPrintable(QStringLiteral("table %1, step %2: %3, Clp %4").arg(t).arg(step).arg(ours).arg(clp)));
+            if (clp < 0) {
+                QVERIFY(dense.Infeasible());
+                ++none;
+                continue;
+            }
+            ++solved;
+            path.push_back(child);
+        }
+    }
+    QVERIFY(solved >= 100 && none >= 5); // both kinds seen, or the test shows little
+}
+
+// The search over the dense relaxations finds covers of the same cost, and
+// proves them, as the search over Clp's: degenerate relaxations have many
+// optimal vertices, so only the cost is the same.
+void TestSimplex::denseRelaxationKeepsTheSearch()
 {
     QRandomGenerator gen(1213);
     for (int i = 0; i < 12; ++i) {
         const CoverProblem p = RandomTable(gen, 60 + 3 * i, i % 3 == 0 ? 20 : 0);
         Tuning dense, clp;
-        clp.denseFirstSolve = false;
-        QVERIFY(dense.denseFirstSolve);
+        clp.denseRelaxation = false;
+        QVERIFY(dense.denseRelaxation);
         const CoverSolution a = SolveMinimumCover(p, {1000, 0}, std::chrono::minutes(10), 20000, {}, dense);
         const CoverSolution b = SolveMinimumCover(p, {1000, 0}, std::chrono::minutes(10), 20000, {}, clp);
         QVERIFY(a.proven && b.proven);

@@ -39,13 +39,13 @@ struct ExactLimits {
 inline constexpr long kReproducibleNodes = 20000;
 // A seeded run with trials prints what it printed before: its search keeps
 // the second phase's cold relaxation (Tuning::secondRootColdCount) and Clp's
-// own first solves (Tuning::denseFirstSolve), without which it finds other
+// relaxations (Tuning::denseRelaxation), without which it finds other
 // covers of the same cost on a few functions.
 inline ExactLimits ReproducibleLimits(bool withTrials)
 {
     ExactLimits limits{std::chrono::minutes(1), kReproducibleNodes, withTrials};
     limits.tuning.secondRootColdCount = withTrials;
-    limits.tuning.denseFirstSolve = !withTrials;
+    limits.tuning.denseRelaxation = !withTrials;
     return limits;
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quintora {
@@ -17,13 +18,22 @@ struct Pricing;
 // Row multipliers of a Lagrangian relaxation.
 using Multipliers = std::array<double, kMaxRows>;
 
+struct TableauState;
+
+// Where an exact relaxation's solve starts: the basis a node's solve left,
+// as Clp's status codes or as the dense tableau (simplex.h).
+struct RelaxationStart {
+    std::vector<uint8_t> status;
+    std::shared_ptr<const TableauState> tableau;
+};
+
 // A node's relaxations, handed from a node to its children as their start.
 struct Relaxations {
     Multipliers count{};    // bounds the number of columns
     Multipliers literals{}; // bounds the literals of covers with a given number of columns
     double cardinality = 0; // the multiplier of that number
     bool literalsWarm = false;
-    std::vector<uint8_t> countBasis, literalBasis; // the exact relaxations' bases, when solved
+    RelaxationStart countBasis, literalBasis; // the exact relaxations' bases, when solved
 };
 
 // A lower bound on the cost of covering the rows: the larger of a set of

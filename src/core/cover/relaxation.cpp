@@ -90,26 +90,26 @@ struct LinearRelaxation::Model {
     bool cardinality = false;
     bool infeasible = false, aboveLimit = false;
     bool dantzig = false; // pricing by the largest infeasibility, after the first solve
-    bool denseFirst = false; // the first solve's basis from DenseDualSimplex
-    std::vector<double> objective;
     double limit = kNoLimit; // the same value as Clp's COIN_DBL_MAX
     std::vector<double> columnUpper, upper, rowLower, values;
+    // The dense solver in place of Clp, over the same rows and columns.
+    bool dense = false;
+    CoveringLp lp;
+    DenseDualSimplex simplex;
+    std::vector<uint8_t> open, rowIn;
 
     // Sets the bounds that differ from the last solve's: each set tells the
     // model what changed. False when the node's rows or columns are not the
     // root's.
     bool SetBounds(const RowSet &nodeRows, const std::vector<int> &columns, int count);
-    // Solves the node cold on a dense tableau and gives the model its
-    // optimal basis; false where that found none (the model then solves it
-    // alone).
-    bool DenseBasis(const CoverProblem &p, const RowSet &nodeRows, const std::vector<int> &columns, int count);
+    bool SolveDense(const RowSet &nodeRows, const std::vector<int> &columns, int count, Multipliers &u,
+                    double &lambda, RelaxationStart &basis, double limit);
 };
 
 LinearRelaxation::LinearRelaxation(const CoverProblem &p, const RowSet &rows, const std::vector<int> &columns,
-                                   const std::vector<double> &weight, bool cardinality, bool denseFirst)
-    : m(std::make_unique<Model>()), m_problem(p)
+                                   const std::vector<double> &weight, bool cardinality, bool dense)
+    : m(std::make_unique<Model>())
 {
-    m->denseFirst = denseFirst;
     m->rowOf.assign(kMaxRows, -1);
     m->columnOf.assign(p.columns.size(), -1);
     m->cardinality = cardinality;
@@ -118,10 +118,23 @@ LinearRelaxation::LinearRelaxation(const CoverProblem &p, const RowSet &rows, co
         m->rowOf[r] = m->rows++;
         m->rowIds.push_back(r);
     });
-    std::vector<double> &objective = m->objective;
+    std::vector<double> objective;
     for (int j = 0; j < n; ++j) {
         m->columnOf[columns[j]] = j;
         objective.push_back(weight[columns[j]]);
+    }
+    if (dense) {
+        m->dense = true;
+        m->lp.rows = m->rows;
+        for (int j = 0; j < n; ++j) {
+            std::vector<int> &in = m->lp.columnRows.emplace_back();
+            (p.columns[columns[j]] & rows).forEach([&](int r) { in.push_back(m->rowOf[r]); });
+        }
+        m->lp.cost = objective;
+        m->lp.count = cardinality ? 1 : 0; // a count row; each solve sets the count
+        m->simplex.Load(m->lp);
+        m->columnUpper.assign(n, 0.0);
+        return;
     }
     const SparseColumns s = Sparse(p, rows, columns, cardinality);
     m->columnUpper.assign(n, 0.0);
@@ -168,22 +181,20 @@ bool LinearRelaxation::Model::SetBounds(const RowSet &nodeRows, const std::vecto
 }
 
 bool LinearRelaxation::Solve(const RowSet &rows, const std::vector<int> &columns, int count, Multipliers &u,
-                             double &lambda, std::vector<uint8_t> &basis, double limit)
+                             double &lambda, RelaxationStart &start, double limit)
 {
     m->infeasible = false;
     m->aboveLimit = false;
+    if (m->dense)
+        return m->SolveDense(rows, columns, count, u, lambda, start, limit);
     if (!m->SetBounds(rows, columns, count))
         return false;
     ClpSimplex &model = m->model;
     const size_t size = m->columnUpper.size() + m->rowLower.size();
+    std::vector<uint8_t> &basis = start.status;
     if (basis.size() == size && !std::equal(basis.begin(), basis.end(), model.statusArray())) {
         model.copyinStatus(basis.data());
         model.setWhatsChanged(model.whatsChanged() & ~512); // the factorization is stale
-    }
-    if (m->denseFirst) { // only ever the model's first solve
-        m->denseFirst = false;
-        if (basis.size() != size)
-            m->DenseBasis(m_problem, rows, columns, count);
     }
     if (limit != m->limit)
         model.setDualObjectiveLimit(m->limit = limit);
@@ -219,42 +230,42 @@ bool LinearRelaxation::Solve(const RowSet &rows, const std::vector<int> &columns
     return true;
 }
 
-bool LinearRelaxation::Model::DenseBasis(const CoverProblem &p, const RowSet &nodeRows,
-                                         const std::vector<int> &columns, int count)
+bool LinearRelaxation::Model::SolveDense(const RowSet &nodeRows, const std::vector<int> &columns, int count,
+                                         Multipliers &u, double &lambda, RelaxationStart &start, double limit)
 {
-    std::array<int, kMaxRows> number{};
-    CoveringLp lp;
-    nodeRows.forEach([&](int r) { number[r] = lp.rows++; });
+    open.assign(lp.columnRows.size(), 0);
     for (int c : columns) {
-        std::vector<int> &in = lp.columnRows.emplace_back();
-        (p.columns[c] & nodeRows).forEach([&](int r) { in.push_back(number[r]); });
-        lp.cost.push_back(objective[columnOf[c]]);
+        if (columnOf[c] < 0)
+            return false;
+        open[columnOf[c]] = 1;
     }
-    lp.count = cardinality ? count : 0;
-    DenseDualSimplex dense;
-    if (dense.Solve(lp) != DenseDualSimplex::Status::Optimal)
+    bool inside = true;
+    nodeRows.forEach([&](int r) { inside = inside && rowOf[r] >= 0; });
+    if (!inside)
         return false;
-    // Clp's status codes: the columns, then the rows, whose activity rests
-    // at its lower bound where the surplus is nonbasic. The root's columns
-    // and rows outside the node are held at 0, and their rows are basic.
-    const auto basic = static_cast<unsigned char>(ClpSimplex::basic);
-    const auto atLower = static_cast<unsigned char>(ClpSimplex::atLowerBound);
-    const auto atUpper = static_cast<unsigned char>(ClpSimplex::atUpperBound);
-    const int n = static_cast<int>(columnUpper.size());
-    std::vector<unsigned char> status(n + rowLower.size(), atLower);
-    for (int i = 0; i < this->rows; ++i)
-        status[n + i] = basic;
-    const std::vector<uint8_t> &inBasis = dense.Basic();
-    for (size_t j = 0; j < columns.size(); ++j) {
-        const int at = columnOf[columns[j]];
-        status[at] = inBasis[j] ? basic : dense.AtUpper()[j] ? atUpper : atLower;
+    rowIn.assign(rows, 0);
+    nodeRows.forEach([&](int r) { rowIn[rowOf[r]] = 1; });
+    simplex.Restore(start.tableau);
+    DenseDualSimplex::Status status = simplex.Solve(open, rowIn, count, limit);
+    if (status == DenseDualSimplex::Status::StepLimit) {
+        // Where a long line of warm solves went astray, once more from the
+        // slack basis, where rounding has not built up.
+        simplex.Load(lp);
+        status = simplex.Solve(open, rowIn, count, limit);
     }
-    const int surplus = static_cast<int>(columns.size());
-    nodeRows.forEach([&](int r) { status[n + rowOf[r]] = inBasis[surplus + number[r]] ? basic : atLower; });
-    if (cardinality)
-        status[n + this->rows] = lp.count > 0 && !inBasis[surplus + lp.rows] ? atLower : basic;
-    model.copyinStatus(status.data());
-    model.setWhatsChanged(model.whatsChanged() & ~512); // the factorization is stale
+    infeasible = status == DenseDualSimplex::Status::Infeasible;
+    aboveLimit = status == DenseDualSimplex::Status::AboveLimit;
+    const bool optimal = status == DenseDualSimplex::Status::Optimal;
+    if (optimal || aboveLimit) {
+        nodeRows.forEach([&](int r) { u[r] = simplex.RowDuals()[rowOf[r]]; });
+        lambda = cardinality ? -simplex.CountDual() : 0.0;
+    }
+    if (!optimal)
+        return false;
+    start.tableau = simplex.Save();
+    values.resize(columns.size());
+    for (size_t j = 0; j < columns.size(); ++j)
+        values[j] = simplex.Values()[columnOf[columns[j]]];
     return true;
 }
 

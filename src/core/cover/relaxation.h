@@ -39,10 +39,10 @@ class LinearRelaxation {
 public:
     // Over the rows and columns of a phase's root, which every node's are
     // among; with `cardinality`, one more row fixes the number of columns.
-    // With `denseFirst`, the first solve, which starts cold, takes its basis
-    // from DenseDualSimplex (simplex.h), several times faster there.
+    // With `dense`, every solve is DenseDualSimplex's (simplex.h) instead of
+    // Clp's, each from its parent's tableau.
     LinearRelaxation(const CoverProblem &p, const RowSet &rows, const std::vector<int> &columns,
-                     const std::vector<double> &weight, bool cardinality, bool denseFirst = false);
+                     const std::vector<double> &weight, bool cardinality, bool dense = false);
     ~LinearRelaxation();
     LinearRelaxation(const LinearRelaxation &) = delete;
     LinearRelaxation &operator=(const LinearRelaxation &) = delete;
@@ -62,12 +62,11 @@ public:
     // this node's.
     // Past `limit`, where the caller drops the node anyway, the solve stops.
     bool Solve(const RowSet &rows, const std::vector<int> &columns, int count, Multipliers &u, double &lambda,
-               std::vector<uint8_t> &basis, double limit = kNoLimit);
+               RelaxationStart &basis, double limit = kNoLimit);
 
 private:
     struct Model;
     std::unique_ptr<Model> m;
-    const CoverProblem &m_problem;
 };
 
 } // namespace quintora

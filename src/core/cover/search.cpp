@@ -249,11 +249,11 @@ bool Search::CountRelaxation(NodeState &s, NodeWork &w, Multipliers &u, const st
     const bool toKeep = m_tuning.keepRootRelaxation && fresh && s.root && phase.ColumnsOnly() && !m_rootCount.kept;
     if (fresh) {
         phase.countLp = std::make_unique<LinearRelaxation>(
-            m_p, d.rows, d.columns, std::vector<double>(m_p.columns.size(), 1.0), false, m_tuning.denseFirstSolve);
+            m_p, d.rows, d.columns, std::vector<double>(m_p.columns.size(), 1.0), false, m_tuning.denseRelaxation);
         if (phase.countFromKept) { // the solve the kept one stood for, first
             Multipliers scratch = u;
             double ignored = 0;
-            std::vector<uint8_t> basis;
+            RelaxationStart basis;
             phase.countLp->Solve(kept.rows, kept.columns, 0, scratch, ignored, basis, phase.keptLimit);
             ++m_stats.lpSolves;
         }
@@ -306,8 +306,8 @@ bool Search::LiteralBound(NodeState &s, NodeWork &w)
         w.literalWeight[j] = m_p.literals[d.columns[j]];
     if (!phase.literalLp) {
         std::vector<double> all(m_p.literals.begin(), m_p.literals.end());
-        // Clp's own first solve here (Tuning::denseFirstSolve says why).
-        phase.literalLp = std::make_unique<LinearRelaxation>(m_p, d.rows, d.columns, all, true, false);
+        phase.literalLp
+            = std::make_unique<LinearRelaxation>(m_p, d.rows, d.columns, all, true, m_tuning.denseRelaxation);
     }
     Relaxations &relax = s.relax;
     const bool exact = phase.literalLp->Solve(d.rows, d.columns, w.fewestColumns, relax.literals, relax.cardinality,

@@ -18,57 +18,194 @@ constexpr double kPivotTolerance = 1e-9;  // smaller tableau entries are taken a
 constexpr double kPerturbation = 1e-7;
 // Where a sound solve takes a few hundred steps, this many end it.
 constexpr long kStepsPerVariable = 50;
+// A row out of the node: its activity, a sum of columns in [0, 1], is never
+// below 0, so this lower bound never holds it; at an optimum its activity is
+// basic and its dual 0.
+constexpr double kRowOut = -1.0;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 } // namespace
 
-DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
+void DenseDualSimplex::Load(const CoveringLp &lp)
 {
     const int columns = static_cast<int>(lp.columnRows.size());
-    const bool counted = lp.count > 0;
-    m_m = lp.rows + (counted ? 1 : 0);
+    m_counted = lp.count > 0;
+    m_rows = lp.rows;
+    m_m = lp.rows + (m_counted ? 1 : 0);
     m_n = columns;
     const int variables = m_n + m_m;
-    // Variables: the columns, in [0, 1]; each row's surplus over 1, in
-    // [0, inf); the count row's, fixed at 0. The surpluses start basic.
+    // Variables: the columns; then each row's activity, the sum of its
+    // columns, which starts basic.
     m_lower.assign(variables, 0.0);
-    m_upper.assign(variables, std::numeric_limits<double>::infinity());
+    m_upper.assign(variables, kInfinity);
     m_cost.assign(variables, 0.0);
+    m_perturbed.assign(variables, 0.0);
     for (int j = 0; j < m_n; ++j) {
-        m_upper[j] = 1.0;
         m_cost[j] = lp.cost[j];
+        m_perturbed[j] = lp.cost[j] * (1 + kPerturbation * double((j * 2654435761u) % 1024) / 1024);
     }
-    if (counted)
-        m_upper[variables - 1] = 0.0;
-    m_tableau.assign(size_t(m_m) * m_n, 0.0);
-    m_value.assign(m_m, -1.0);
-    if (counted)
-        m_value[m_m - 1] = -lp.count;
-    m_reduced.resize(m_n);
-    m_weight.assign(m_m, 1.0);
-    m_basicVar.resize(m_m);
-    m_nonbasicVar.resize(m_n);
-    m_nonbasicAtUpper.assign(m_n, 0);
+    m_columnRows = lp.columnRows;
+    m_rowSize.assign(lp.rows, 0);
+    for (const std::vector<int> &in : lp.columnRows)
+        for (int r : in)
+            ++m_rowSize[r];
+    m_s = std::make_shared<TableauState>();
+    TableauState &s = *m_s;
+    s.tableau.assign(size_t(m_m) * m_n, 0.0);
+    s.reduced.assign(m_perturbed.begin(), m_perturbed.begin() + m_n);
+    s.weight.assign(m_m, 1.0);
+    s.basicVar.resize(m_m);
+    s.nonbasicVar.resize(m_n);
+    s.atUpper.assign(m_n, 0);
     for (int i = 0; i < m_m; ++i)
-        m_basicVar[i] = m_n + i;
+        s.basicVar[i] = m_n + i;
     for (int j = 0; j < m_n; ++j) {
-        m_nonbasicVar[j] = j;
-        m_reduced[j] = lp.cost[j] * (1 + kPerturbation * double((j * 2654435761u) % 1024) / 1024);
+        s.nonbasicVar[j] = j;
         for (int r : lp.columnRows[j])
-            m_tableau[size_t(r) * m_n + j] = -1.0;
-        if (counted)
-            m_tableau[size_t(m_m - 1) * m_n + j] = -1.0;
+            s.tableau[size_t(r) * m_n + j] = -1.0;
+        if (m_counted)
+            s.tableau[size_t(m_m - 1) * m_n + j] = -1.0;
     }
+    m_value.resize(m_m);
     m_pivotRow.resize(m_n);
     m_pivotColumn.resize(m_m);
+}
+
+DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
+{
+    Load(lp);
+    return Solve(std::vector<uint8_t>(m_n, 1), std::vector<uint8_t>(m_rows, 1), lp.count, kInfinity);
+}
+
+std::shared_ptr<TableauState> DenseDualSimplex::Copy(const TableauState &from)
+{
+    std::unique_ptr<TableauState> state;
+    if (m_spares->free.empty()) {
+        state = std::make_unique<TableauState>(from);
+    } else {
+        state = std::move(m_spares->free.back());
+        m_spares->free.pop_back();
+        *state = from; // into the spare's own storage
+    }
+    // Back to the spares when the last holder lets go; the spares outlive
+    // the solver while any node holds one of its tableaux.
+    return {state.release(), [spares = m_spares](TableauState *done) {
+                spares->free.emplace_back(done);
+            }};
+}
+
+void DenseDualSimplex::Restore(const std::shared_ptr<const TableauState> &state)
+{
+    // Held elsewhere too, so never changed in place (Solve copies first).
+    if (state)
+        m_s = std::const_pointer_cast<TableauState>(state);
+}
+
+double DenseDualSimplex::NonbasicValue(int j) const
+{
+    const int v = m_s->nonbasicVar[j];
+    return m_s->atUpper[j] ? m_upper[v] : m_lower[v];
+}
+
+double DenseDualSimplex::Objective() const
+{
+    double z = 0;
+    for (int i = 0; i < m_m; ++i)
+        z += m_perturbed[m_s->basicVar[i]] * m_value[i];
+    for (int j = 0; j < m_n; ++j)
+        z += m_perturbed[m_s->nonbasicVar[j]] * NonbasicValue(j);
+    return z;
+}
+
+// Row r, below its lower bound, that no column can lift: rebuilt from the
+// table itself as a sum of its rows, it must show that no values within the
+// bounds meet it, or rounding could drop a node that has covers.
+bool DenseDualSimplex::ProvesInfeasible(int r) const
+{
+    const TableauState &s = *m_s;
+    // The row's multiple of each original row: 1 for its own basic
+    // activity, the tableau entry for a nonbasic one.
+    std::vector<double> y(m_m, 0.0);
+    if (s.basicVar[r] >= m_n)
+        y[s.basicVar[r] - m_n] = 1;
+    for (int j = 0; j < m_n; ++j)
+        if (s.nonbasicVar[j] >= m_n)
+            y[s.nonbasicVar[j] - m_n] = s.tableau[size_t(r) * m_n + j];
+    // sum_i y_i (a_i - sum_k A_ik x_k) = 0: the least and most its left side
+    // can be within the bounds. An activity, a sum of its columns, lies
+    // between 0 and their number whatever its own bounds say.
+    double least = 0, most = 0;
+    const auto range = [&](double g, double lower, double upper) {
+        least += g * (g > 0 ? lower : upper);
+        most += g * (g > 0 ? upper : lower);
+    };
+    for (int i = 0; i < m_m; ++i) {
+        const int v = m_n + i;
+        const double size = i < m_rows ? double(m_rowSize[i]) : double(m_n);
+        if (y[i] != 0)
+            range(y[i], std::max(m_lower[v], 0.0), std::min(m_upper[v], size));
+    }
+    for (int k = 0; k < m_n; ++k) {
+        double g = m_counted ? -y[m_m - 1] : 0.0;
+        for (int i : m_columnRows[k])
+            g -= y[i];
+        if (g != 0)
+            range(g, m_lower[k], m_upper[k]);
+    }
+    constexpr double kMargin = 1e-6;
+    return least > kMargin || most < -kMargin;
+}
+
+DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &open, const std::vector<uint8_t> &rowIn,
+                                                 int count, double limit)
+{
+    for (int j = 0; j < m_n; ++j)
+        m_upper[j] = open[j] ? 1.0 : 0.0;
+    for (int i = 0; i < m_rows; ++i)
+        m_lower[m_n + i] = rowIn[i] ? 1.0 : kRowOut;
+    if (m_counted)
+        m_lower[m_n + m_rows] = m_upper[m_n + m_rows] = count;
+    // The new bounds keep the tableau dual feasible once each nonbasic
+    // column rests at the bound its reduced cost favours; a row's activity
+    // rests at its lower bound, where it left the basis.
+    if (m_s.use_count() > 1) // a node still holds this tableau
+        m_s = Copy(*m_s);
+    TableauState &s = *m_s;
+    for (int j = 0; j < m_n; ++j) {
+        const int v = s.nonbasicVar[j];
+        s.atUpper[j] = v < m_n && m_upper[v] > m_lower[v] && s.reduced[j] < 0;
+    }
+    std::fill(m_value.begin(), m_value.end(), 0.0);
+    // x_B = -T x_N: only the nonbasic variables away from 0 count.
+    for (int j = 0; j < m_n; ++j) {
+        const double x = NonbasicValue(j);
+        if (x != 0)
+            for (int i = 0; i < m_m; ++i)
+                m_value[i] -= s.tableau[size_t(i) * m_n + j] * x;
+    }
+    const Status status = Iterate(limit);
+    if (status == Status::Optimal || status == Status::AboveLimit)
+        Results(m_rows);
+    return status;
+}
+
+DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
+{
+    TableauState &s = *m_s;
     m_steps = 0;
-    const long mostSteps = kStepsPerVariable * variables;
+    const long mostSteps = kStepsPerVariable * (m_n + m_m);
+    // The objective of a dual feasible basis bounds the optimum from below;
+    // each step raises it by its dual step times the leaving infeasibility.
+    double z = limit < kInfinity ? Objective() : 0;
     for (;;) {
+        if (z > limit)
+            return Status::AboveLimit;
         // The leaving row: the largest infeasibility for its weight.
         int r = -1;
         double best = 0;
         bool below = false;
         for (int i = 0; i < m_m; ++i) {
-            const int v = m_basicVar[i];
+            const int v = s.basicVar[i];
             double off = 0;
             if (m_value[i] < m_lower[v] - kPrimalTolerance)
                 off = m_lower[v] - m_value[i];
@@ -76,7 +213,7 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
                 off = m_value[i] - m_upper[v];
             else
                 continue;
-            const double score = off * off / m_weight[i];
+            const double score = off * off / s.weight[i];
             if (score > best) {
                 best = score;
                 r = i;
@@ -84,84 +221,85 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
             }
         }
         if (r < 0)
-            break;
+            return Status::Optimal;
         if (++m_steps > mostSteps)
             return Status::StepLimit;
         // The entering column: the one whose reduced cost reaches 0 first as
         // the leaving variable moves to its bound.
-        const double *row = &m_tableau[size_t(r) * m_n];
+        const double *row = &s.tableau[size_t(r) * m_n];
         int k = -1;
         double ratio = 0, size = 0;
         for (int j = 0; j < m_n; ++j) {
             const double t = row[j];
             if (std::fabs(t) <= kPivotTolerance)
                 continue;
-            const int v = m_nonbasicVar[j];
+            const int v = s.nonbasicVar[j];
             if (m_lower[v] == m_upper[v])
                 continue; // fixed: never enters
-            const bool up = m_nonbasicAtUpper[j];
+            const bool up = s.atUpper[j];
             // Below its lower bound, the leaving value must rise: a column at
             // its lower bound that raises it (t < 0), or one at its upper
             // bound that raises it as it falls (t > 0); above, the reverse.
             if (below ? (up ? t < 0 : t > 0) : (up ? t > 0 : t < 0))
                 continue;
-            const double q = std::fabs(m_reduced[j]) / std::fabs(t);
+            const double q = std::fabs(s.reduced[j]) / std::fabs(t);
             if (k < 0 || q < ratio - 1e-12 || (q <= ratio + 1e-12 && std::fabs(t) > size)) {
                 k = j;
                 ratio = q;
                 size = std::fabs(t);
             }
         }
-        if (k < 0)
-            return Status::Infeasible;
-        const int leaving = m_basicVar[r];
+        if (k < 0) // infeasible, unless rounding says so: then the caller starts again
+            return ProvesInfeasible(r) ? Status::Infeasible : Status::StepLimit;
+        const int leaving = s.basicVar[r];
         const double bound = below ? m_lower[leaving] : m_upper[leaving];
+        z += ratio * std::fabs(m_value[r] - bound);
         Pivot(r, k, (m_value[r] - bound) / row[k]);
-        m_nonbasicAtUpper[k] = !below;
+        s.atUpper[k] = !below;
     }
-    // The duals again from the true costs: a nonbasic variable's reduced
-    // cost is its cost less the basic costs along its tableau column.
+}
+
+// The values, and the duals again from the true costs: a nonbasic
+// variable's reduced cost is its cost less the basic costs along its
+// tableau column.
+void DenseDualSimplex::Results(int lpRows)
+{
+    const TableauState &s = *m_s;
     m_values.assign(m_n, 0.0);
-    m_rowDuals.assign(lp.rows, 0.0);
+    m_rowDuals.assign(lpRows, 0.0);
     m_countDual = 0;
-    m_basic.assign(variables, 0);
-    m_atUpper.assign(m_n, 0);
     for (int i = 0; i < m_m; ++i) {
-        const int v = m_basicVar[i];
-        m_basic[v] = 1;
+        const int v = s.basicVar[i];
         if (v < m_n)
             m_values[v] = std::clamp(m_value[i], 0.0, 1.0);
     }
     for (int j = 0; j < m_n; ++j) {
-        const int v = m_nonbasicVar[j];
+        const int v = s.nonbasicVar[j];
         if (v < m_n) {
-            if (m_nonbasicAtUpper[j]) {
-                m_values[v] = 1.0;
-                m_atUpper[v] = 1;
-            }
+            m_values[v] = NonbasicValue(j);
             continue;
         }
         double d = m_cost[v];
         for (int i = 0; i < m_m; ++i)
-            d -= m_cost[m_basicVar[i]] * m_tableau[size_t(i) * m_n + j];
-        if (v - m_n < lp.rows)
+            d -= m_cost[s.basicVar[i]] * s.tableau[size_t(i) * m_n + j];
+        if (v - m_n < lpRows)
             m_rowDuals[v - m_n] = std::max(0.0, d);
         else
             m_countDual = d;
     }
-    return Status::Optimal;
 }
 
 // Most of a solve: the tableau update, vectorised where the processor can.
 QUINTORA_HOT void DenseDualSimplex::Pivot(int r, int k, double theta)
 {
-    double *row = &m_tableau[size_t(r) * m_n];
+    TableauState &s = *m_s;
+    double *row = &s.tableau[size_t(r) * m_n];
     const double pivot = row[k];
     const double inverse = 1 / pivot;
     // The entering variable moves by theta, the basic values with it.
-    const double entering = m_nonbasicAtUpper[k] ? m_upper[m_nonbasicVar[k]] : m_lower[m_nonbasicVar[k]];
+    const double entering = NonbasicValue(k);
     for (int i = 0; i < m_m; ++i) {
-        m_pivotColumn[i] = m_tableau[size_t(i) * m_n + k];
+        m_pivotColumn[i] = s.tableau[size_t(i) * m_n + k];
         m_value[i] -= m_pivotColumn[i] * theta;
     }
     m_value[r] = entering + theta;
@@ -178,7 +316,7 @@ QUINTORA_HOT void DenseDualSimplex::Pivot(int r, int k, double theta)
         const double f = m_pivotColumn[i];
         if (i == r || f == 0)
             continue;
-        double *t = &m_tableau[size_t(i) * m_n];
+        double *t = &s.tableau[size_t(i) * m_n];
         if (sparse) {
             for (int j : m_rowNonzeros)
                 t[j] -= f * m_pivotRow[j];
@@ -189,20 +327,20 @@ QUINTORA_HOT void DenseDualSimplex::Pivot(int r, int k, double theta)
         t[k] = -f * inverse;
     }
     std::copy(m_pivotRow.begin(), m_pivotRow.end(), row);
-    const double dk = m_reduced[k];
+    const double dk = s.reduced[k];
     for (int j : m_rowNonzeros)
-        m_reduced[j] -= dk * m_pivotRow[j];
-    m_reduced[k] = -dk * inverse;
+        s.reduced[j] -= dk * m_pivotRow[j];
+    s.reduced[k] = -dk * inverse;
     // Dual Devex weights: a reference framework that the pivot stretches.
-    const double wr = m_weight[r];
+    const double wr = s.weight[r];
     for (int i = 0; i < m_m; ++i) {
         if (i == r)
             continue;
         const double q = m_pivotColumn[i] * inverse;
-        m_weight[i] = std::max(m_weight[i], q * q * wr);
+        s.weight[i] = std::max(s.weight[i], q * q * wr);
     }
-    m_weight[r] = std::max(wr * inverse * inverse, 1.0);
-    std::swap(m_basicVar[r], m_nonbasicVar[k]);
+    s.weight[r] = std::max(wr * inverse * inverse, 1.0);
+    std::swap(s.basicVar[r], s.nonbasicVar[k]);
 }
 
 } // namespace quintora

@@ -1,12 +1,14 @@
-// A small covering relaxation solved cold by the dual simplex on a dense
-// tableau: the column count's relaxation at a phase's root. Clp takes
-// about 12 microseconds a step on these tables of a few hundred rows, most of
-// it in the bookkeeping of a solver built for large sparse ones; a dense
-// tableau of this size stays in the cache and takes a few. The optimal basis
-// found is handed to Clp (relaxation.cpp), which keeps the warm solves below.
+// A small covering relaxation solved by the dual simplex on a dense tableau.
+// Clp takes about 12 microseconds a step on these tables of a few hundred
+// rows, most of it in the bookkeeping of a solver built for large sparse
+// ones; a dense tableau of this size stays in the cache and takes a few.
+// A node's relaxation differs from its parent's only in bounds (columns
+// shut, rows covered), so it starts from the parent's tableau, which stays
+// dual feasible: a few steps restore the primal side.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quintora {
@@ -21,39 +23,68 @@ struct CoveringLp {
     int count = 0;
 };
 
+// Where a solve ended: what a child's solve starts from.
+struct TableauState {
+    std::vector<double> tableau;        // x_B + T x_N = 0, row by row, m x n
+    std::vector<double> reduced;        // the nonbasic variables' reduced costs
+    std::vector<double> weight;         // the rows' pricing weights (dual Devex)
+    std::vector<int> basicVar, nonbasicVar;
+    std::vector<uint8_t> atUpper;       // by nonbasic position
+};
+
 class DenseDualSimplex {
 public:
-    enum class Status { Optimal, Infeasible, StepLimit };
+    enum class Status { Optimal, Infeasible, StepLimit, AboveLimit };
 
+    // Loads `lp` and solves it from the slack basis.
     Status Solve(const CoveringLp &lp);
 
-    // After an optimum: each column's value, each row's dual (never
-    // negative), and the dual of the count row (0 without one).
+    // Loads `lp` with the slack basis; its count row, when it has one, stays
+    // for the later solves, which set the count themselves.
+    void Load(const CoveringLp &lp);
+    // Solves from the present tableau with these bounds: each column open
+    // (0 to 1) or shut (0); each row in (covered at least once) or out; the
+    // count. Stops once the objective passes `limit`.
+    Status Solve(const std::vector<uint8_t> &open, const std::vector<uint8_t> &rowIn, int count, double limit);
+    // The tableau as it stands, to start a later solve from. Shared, not
+    // copied: a solve copies it only when it would change one still held.
+    std::shared_ptr<const TableauState> Save() const { return m_s; }
+    void Restore(const std::shared_ptr<const TableauState> &state);
+
+    // After an optimum, or a solve stopped past its limit: each column's
+    // value, each row's dual (never negative), and the dual of the count
+    // row (0 without one).
     const std::vector<double> &Values() const { return m_values; }
     const std::vector<double> &RowDuals() const { return m_rowDuals; }
     double CountDual() const { return m_countDual; }
-    // Which variables the optimal basis holds: the columns, then the rows'
-    // surplus variables, then the count row's.
-    const std::vector<uint8_t> &Basic() const { return m_basic; }
-    // Which nonbasic columns rest at their upper bound.
-    const std::vector<uint8_t> &AtUpper() const { return m_atUpper; }
-    long Steps() const { return m_steps; }
+    long Steps() const { return m_steps; } // of the last solve
 
 private:
+    Status Iterate(double limit);
     void Pivot(int r, int k, double theta);
+    double NonbasicValue(int j) const;
+    double Objective() const;
+    bool ProvesInfeasible(int r) const;
+    void Results(int lpRows);
 
-    int m_m = 0, m_n = 0;          // tableau rows (basic variables) and columns (nonbasic)
-    std::vector<double> m_tableau; // x_B + T x_N = b, row by row, m x n
-    std::vector<double> m_value;   // the basic variables' values
-    std::vector<double> m_reduced; // the nonbasic variables' reduced costs
-    std::vector<double> m_weight;  // the rows' pricing weights (dual Devex)
-    std::vector<int> m_basicVar, m_nonbasicVar;
-    std::vector<double> m_lower, m_upper, m_cost; // by variable
-    std::vector<uint8_t> m_nonbasicAtUpper;       // by nonbasic position
+    int m_m = 0, m_n = 0, m_rows = 0; // tableau rows (basic variables) and columns (nonbasic); covering rows
+    bool m_counted = false;
+    // Tableaux no node holds any more, kept for the next copy: a fresh one of
+    // this size would come from the system, page by page, each time.
+    struct Spares {
+        std::vector<std::unique_ptr<TableauState>> free;
+    };
+    std::shared_ptr<TableauState> Copy(const TableauState &from);
+    std::shared_ptr<Spares> m_spares = std::make_shared<Spares>();
+    std::vector<std::vector<int>> m_columnRows;   // the table, to check a claim of infeasibility on
+    std::vector<int> m_rowSize;                   // each row's number of columns
+    std::shared_ptr<TableauState> m_s;
+    std::vector<double> m_value;                  // the basic variables' values
+    std::vector<double> m_lower, m_upper, m_cost; // by variable: columns, then rows' activities
+    std::vector<double> m_perturbed;              // the costs the steps price by
     std::vector<double> m_pivotRow, m_pivotColumn;
     std::vector<int> m_rowNonzeros;
     std::vector<double> m_values, m_rowDuals;
-    std::vector<uint8_t> m_basic, m_atUpper;
     double m_countDual = 0;
     long m_steps = 0;
 };

@@ -34,18 +34,12 @@ struct Tuning {
     double firstStep = 1.0;
     double leastGap = 0.5;
 
-    // The column count's relaxation solves first, cold, at a phase's root, on
-    // a dense tableau (DenseDualSimplex) and hands its optimal basis to Clp,
-    // which keeps the warm solves below. On the bench's random functions of
-    // 8 variables, from 70 to 90 % ones, the exact step then takes 5-25 %
-    // less time. Degenerate relaxations have many optimal bases, and the
-    // search goes another way from another one, to a cover of the same cost:
-    // the node counts of the bench's cells move both ways, by about 2 % less
-    // in all. The literals' relaxation keeps Clp's first solve, whose
-    // vertex branches better there (w34_flipped: 171 literal nodes against
-    // 317 from the dense one's). Off for seeded runs with trials
+    // The exact relaxations are solved by DenseDualSimplex, each node's from
+    // its parent's tableau, rather than by Clp. Degenerate relaxations have
+    // many optimal vertices, and the search goes another way from another
+    // one, to a cover of the same cost. Off for seeded runs with trials
     // (ReproducibleLimits), which print what they printed before.
-    bool denseFirstSolve = true;
+    bool denseRelaxation = true;
 
     // The second phase's root takes the first phase root's relaxation of the
     // column count again where it can (RootRelaxation) rather than solve it
