@@ -1,7 +1,7 @@
-// Marks a hot function: where the compiler and processor allow, it is built
-// once for processors with AVX2 and once for the rest, and the program picks
-// the copy at load time. Neither copy contracts a multiply and an add into
-// one instruction (no FMA), so both compute the same bits.
+// Marks a hot function: where the compiler allows, it is built for
+// processors with AVX2, for those with POPCNT and for the rest, and the
+// program picks the copy at load time. No copy contracts a multiply and an
+// add into one instruction (no FMA), so all compute the same bits.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__) \

@@ -98,9 +98,10 @@ struct LinearRelaxation::Model {
     DenseDualSimplex simplex;
     std::vector<uint8_t> open, rowIn;
 
+    // Whether the node's rows and columns are all among the root's.
+    bool Inside(const RowSet &nodeRows, const std::vector<int> &columns) const;
     // Sets the bounds that differ from the last solve's: each set tells the
-    // model what changed. False when the node's rows or columns are not the
-    // root's.
+    // model what changed. False when the node is not Inside.
     bool SetBounds(const RowSet &nodeRows, const std::vector<int> &columns, int count);
     bool SolveDense(const RowSet &nodeRows, const std::vector<int> &columns, int count, Multipliers &u,
                     double &lambda, RelaxationStart &basis, double limit);
@@ -133,7 +134,6 @@ LinearRelaxation::LinearRelaxation(const CoverProblem &p, const RowSet &rows, co
         m->lp.cost = objective;
         m->lp.count = cardinality ? 1 : 0; // a count row; each solve sets the count
         m->simplex.Load(m->lp);
-        m->columnUpper.assign(n, 0.0);
         return;
     }
     const SparseColumns s = Sparse(p, rows, columns, cardinality);
@@ -153,18 +153,20 @@ bool LinearRelaxation::Infeasible() const { return m->infeasible; }
 bool LinearRelaxation::AboveLimit() const { return m->aboveLimit; }
 const std::vector<double> &LinearRelaxation::Values() const { return m->values; }
 
+bool LinearRelaxation::Model::Inside(const RowSet &nodeRows, const std::vector<int> &columns) const
+{
+    bool inside = std::all_of(columns.begin(), columns.end(), [&](int c) { return columnOf[c] >= 0; });
+    nodeRows.forEach([&](int r) { inside = inside && rowOf[r] >= 0; });
+    return inside;
+}
+
 bool LinearRelaxation::Model::SetBounds(const RowSet &nodeRows, const std::vector<int> &columns, int count)
 {
-    upper.assign(columnUpper.size(), 0.0);
-    for (int c : columns) {
-        if (columnOf[c] < 0)
-            return false;
-        upper[columnOf[c]] = 1.0;
-    }
-    bool inside = true;
-    nodeRows.forEach([&](int r) { inside = inside && rowOf[r] >= 0; });
-    if (!inside)
+    if (!Inside(nodeRows, columns))
         return false;
+    upper.assign(columnUpper.size(), 0.0);
+    for (int c : columns)
+        upper[columnOf[c]] = 1.0;
     for (size_t j = 0; j < upper.size(); ++j)
         if (upper[j] != columnUpper[j])
             model.setColumnUpper(static_cast<int>(j), columnUpper[j] = upper[j]);
@@ -233,16 +235,11 @@ bool LinearRelaxation::Solve(const RowSet &rows, const std::vector<int> &columns
 bool LinearRelaxation::Model::SolveDense(const RowSet &nodeRows, const std::vector<int> &columns, int count,
                                          Multipliers &u, double &lambda, RelaxationStart &start, double limit)
 {
-    open.assign(lp.columnRows.size(), 0);
-    for (int c : columns) {
-        if (columnOf[c] < 0)
-            return false;
-        open[columnOf[c]] = 1;
-    }
-    bool inside = true;
-    nodeRows.forEach([&](int r) { inside = inside && rowOf[r] >= 0; });
-    if (!inside)
+    if (!Inside(nodeRows, columns))
         return false;
+    open.assign(lp.columnRows.size(), 0);
+    for (int c : columns)
+        open[columnOf[c]] = 1;
     rowIn.assign(rows, 0);
     nodeRows.forEach([&](int r) { rowIn[rowOf[r]] = 1; });
     simplex.Restore(start.tableau);

@@ -1,4 +1,5 @@
-// The linear relaxation of a node, solved exactly (Clp), and the floor that
+// The linear relaxation of a node, solved exactly (DenseDualSimplex or Clp),
+// and the floor that
 // Gomory's cuts (Cgl) give a phase's root. The solvers' headers stay in
 // relaxation.cpp.
 #pragma once
@@ -27,11 +28,11 @@ double CutBound(const CoverProblem &problem, const RowSet &rows, const std::vect
 // The distinct values strictly between 0 and 1.
 int DistinctFractions(const std::vector<double> &values);
 
-// The linear relaxation of a node, solved exactly by Clp's dual simplex: one
+// The linear relaxation of a node, solved exactly by a dual simplex: one
 // model over the whole problem, a node switching its rows and columns on and
-// off by their bounds, so that each solve starts from the last one's basis.
-// The model keeps its work areas and factorization from one solve to the next:
-// rebuilding them cost more than the simplex steps of a node.
+// off by their bounds, so that each solve starts from its parent's basis.
+// Clp's model keeps its work areas and factorization from one solve to the
+// next: rebuilding them cost more than the simplex steps of a node.
 // Its row duals are the best Lagrangian multipliers, which the subgradient
 // steps only approach; the bound itself is then computed from them by the
 // search (BoundAt), so it stays valid whatever the solver's rounding.

@@ -117,9 +117,9 @@ double DenseDualSimplex::Objective() const
     return z;
 }
 
-// Row r, below its lower bound, that no column can lift: rebuilt from the
-// table itself as a sum of its rows, it must show that no values within the
-// bounds meet it, or rounding could drop a node that has covers.
+// Row r, past one of its bounds, that no column can bring back: rebuilt
+// from the table itself as a sum of its rows, it must show that no values
+// within the bounds meet it, or rounding could drop a node that has covers.
 bool DenseDualSimplex::ProvesInfeasible(int r) const
 {
     const TableauState &s = *m_s;
@@ -192,7 +192,7 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &ope
 DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
 {
     TableauState &s = *m_s;
-    m_steps = 0;
+    long steps = 0;
     const long mostSteps = kStepsPerVariable * (m_n + m_m);
     // The objective of a dual feasible basis bounds the optimum from below;
     // each step raises it by its dual step times the leaving infeasibility.
@@ -222,7 +222,7 @@ DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
         }
         if (r < 0)
             return Status::Optimal;
-        if (++m_steps > mostSteps)
+        if (++steps > mostSteps)
             return Status::StepLimit;
         // The entering column: the one whose reduced cost reaches 0 first as
         // the leaving variable moves to its bound.

@@ -57,7 +57,6 @@ public:
     const std::vector<double> &Values() const { return m_values; }
     const std::vector<double> &RowDuals() const { return m_rowDuals; }
     double CountDual() const { return m_countDual; }
-    long Steps() const { return m_steps; } // of the last solve
 
 private:
     Status Iterate(double limit);
@@ -86,7 +85,6 @@ private:
     std::vector<int> m_rowNonzeros;
     std::vector<double> m_values, m_rowDuals;
     double m_countDual = 0;
-    long m_steps = 0;
 };
 
 } // namespace quintora
