@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace quintora;
 
@@ -123,6 +124,7 @@ private slots:
     void agreesWithClp();
     void infeasibleTables();
     void warmSolvesAgreeWithClp();
+    void droppedPartsComeBack();
     void denseRelaxationKeepsTheSearch();
 };
 
@@ -257,6 +259,62 @@ void TestSimplex::warmSolvesAgreeWithClp()
         }
     }
     QVERIFY(solved >= 100 && none >= 5); // both kinds seen, or the test shows little
+}
+
+// A solve keeps only what its bounds can use: a shut column and a row out
+// leave the tableau. A later solve that opens them again (a sibling's, an
+// ancestor's) must start afresh and still reach the whole table's optimum;
+// one that only shuts more must not.
+void TestSimplex::droppedPartsComeBack()
+{
+    QRandomGenerator gen(6160);
+    for (int t = 0; t < 4; ++t) {
+        const CoverProblem p = RandomTable(gen, 72 + 5 * t, t % 2 ? 10 : 0);
+        const CoveringLp lp = LpOf(p, std::vector<double>(p.columns.size(), 1.0), 0);
+        DenseDualSimplex dense;
+        QCOMPARE(dense.Solve(lp), DenseDualSimplex::Status::Optimal);
+        double root = 0;
+        QVERIFY(Unsound(lp, dense, root).isEmpty());
+        const std::vector<uint8_t> allOpen(lp.columnRows.size(), 1), allIn(lp.rows, 1);
+        // A node: the first column taken (its rows out), then columns shut
+        // while every row left in keeps an open one.
+        std::vector<uint8_t> open = allOpen, rowIn = allIn;
+        for (int r : lp.columnRows[0])
+            rowIn[r] = 0;
+        open[0] = 0;
+        std::vector<int> shut;
+        for (size_t j = 1; j < open.size() && shut.size() < 5; ++j) {
+            open[j] = 0;
+            std::vector<int> cover(lp.rows, 0);
+            for (size_t k = 0; k < open.size(); ++k)
+                for (int r : lp.columnRows[k])
+                    cover[r] += open[k];
+            bool coverable = true;
+            for (int r = 0; r < lp.rows; ++r)
+                coverable = coverable && (!rowIn[r] || cover[r] > 0);
+            if (coverable)
+                shut.push_back(int(j));
+            else
+                open[j] = 1;
+        }
+        QCOMPARE(shut.size(), size_t(5));
+        open[shut.back()] = 1; // shut only in the child
+        QCOMPARE(dense.Solve(open, rowIn, 0, std::numeric_limits<double>::infinity()),
+                 DenseDualSimplex::Status::Optimal);
+        const auto node = dense.Save();
+        open[shut.back()] = 0; // its child fits what the node kept
+        QCOMPARE(dense.Solve(open, rowIn, 0, std::numeric_limits<double>::infinity()),
+                 DenseDualSimplex::Status::Optimal);
+        QCOMPARE(dense.Misfits(), 0L);
+        dense.Restore(node); // the root again, from the node's tableau
+        QCOMPARE(dense.Solve(allOpen, allIn, 0, std::numeric_limits<double>::infinity()),
+                 DenseDualSimplex::Status::Optimal);
+        QCOMPARE(dense.Misfits(), 1L);
+        double again = 0;
+        const QString wrong = Unsound(lp, dense, again);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QVERIFY(std::fabs(again - root) < kClose);
+    }
 }
 
 // The search over the dense relaxations finds covers of the same cost, and

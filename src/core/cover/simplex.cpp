@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quintora {
@@ -49,6 +50,15 @@ void DenseDualSimplex::Load(const CoveringLp &lp)
     for (const std::vector<int> &in : lp.columnRows)
         for (int r : in)
             ++m_rowSize[r];
+    m_value.resize(m_m);
+    m_pivotRow.resize(m_n);
+    m_pivotColumn.resize(m_m);
+    m_held.resize(variables);
+    Reload();
+}
+
+void DenseDualSimplex::Reload()
+{
     m_s = std::make_shared<TableauState>();
     TableauState &s = *m_s;
     s.tableau.assign(size_t(m_m) * m_n, 0.0);
@@ -61,14 +71,11 @@ void DenseDualSimplex::Load(const CoveringLp &lp)
         s.basicVar[i] = m_n + i;
     for (int j = 0; j < m_n; ++j) {
         s.nonbasicVar[j] = j;
-        for (int r : lp.columnRows[j])
+        for (int r : m_columnRows[j])
             s.tableau[size_t(r) * m_n + j] = -1.0;
         if (m_counted)
             s.tableau[size_t(m_m - 1) * m_n + j] = -1.0;
     }
-    m_value.resize(m_m);
-    m_pivotRow.resize(m_n);
-    m_pivotColumn.resize(m_m);
 }
 
 DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
@@ -77,16 +84,99 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
     return Solve(std::vector<uint8_t>(m_n, 1), std::vector<uint8_t>(m_rows, 1), lp.count, kInfinity);
 }
 
+// Whether every variable the tableau dropped is still where it was left:
+// a column shut, an activity of a row out of the node.
+bool DenseDualSimplex::Fits(const TableauState &s)
+{
+    std::fill(m_held.begin(), m_held.end(), 0);
+    for (int v : s.basicVar)
+        m_held[v] = 1;
+    for (int v : s.nonbasicVar)
+        m_held[v] = 1;
+    for (int v = 0; v < m_n + m_m; ++v) {
+        if (m_held[v])
+            continue;
+        const bool stillOut = v < m_n ? m_upper[v] == 0 : (v - m_n < m_rows && m_lower[v] == kRowOut);
+        if (!stillOut)
+            return false;
+    }
+    return true;
+}
+
+// The tableau rows and columns the solve can need under the new bounds;
+// false when some can be dropped.
+bool DenseDualSimplex::Live(const TableauState &s, std::vector<int> &rows, std::vector<int> &columns) const
+{
+    rows.clear();
+    columns.clear();
+    for (int i = 0, m = int(s.basicVar.size()); i < m; ++i) {
+        const int v = s.basicVar[i];
+        if (v < m_n + m_rows && v >= m_n && m_lower[v] == kRowOut)
+            continue; // never below its bound, so it never leaves
+        rows.push_back(i);
+    }
+    for (int j = 0, n = int(s.nonbasicVar.size()); j < n; ++j) {
+        const int v = s.nonbasicVar[j];
+        if (v < m_n && m_upper[v] == 0)
+            continue; // fixed at 0, so it never enters and adds nothing
+        columns.push_back(j);
+    }
+    return rows.size() == s.basicVar.size() && columns.size() == s.nonbasicVar.size();
+}
+
+// `from`'s rows and columns that are listed, into `to`, which may be `from`:
+// each entry then moves only towards the front.
+void DenseDualSimplex::Compact(const TableauState &from, TableauState &to, const std::vector<int> &rows,
+                               const std::vector<int> &columns) const
+{
+    const size_t n = from.nonbasicVar.size(), m2 = rows.size(), n2 = columns.size();
+    const bool inPlace = &to == &from;
+    if (!inPlace) {
+        to.tableau.resize(m2 * n2);
+        to.reduced.resize(n2);
+        to.weight.resize(m2);
+        to.basicVar.resize(m2);
+        to.nonbasicVar.resize(n2);
+        to.atUpper.resize(n2);
+    }
+    for (size_t i = 0; i < m2; ++i) {
+        const double *src = &from.tableau[size_t(rows[i]) * n];
+        double *dst = &to.tableau[i * n2];
+        if (n2 == n) {
+            if (dst != src)
+                std::memmove(dst, src, n * sizeof(double));
+        } else {
+            for (size_t j = 0; j < n2; ++j)
+                dst[j] = src[columns[j]];
+        }
+        to.weight[i] = from.weight[rows[i]];
+        to.basicVar[i] = from.basicVar[rows[i]];
+    }
+    for (size_t j = 0; j < n2; ++j) {
+        to.reduced[j] = from.reduced[columns[j]];
+        to.nonbasicVar[j] = from.nonbasicVar[columns[j]];
+        to.atUpper[j] = from.atUpper[columns[j]];
+    }
+    if (inPlace) {
+        to.tableau.resize(m2 * n2);
+        to.reduced.resize(n2);
+        to.weight.resize(m2);
+        to.basicVar.resize(m2);
+        to.nonbasicVar.resize(n2);
+        to.atUpper.resize(n2);
+    }
+}
+
 std::shared_ptr<TableauState> DenseDualSimplex::Copy(const TableauState &from)
 {
     std::unique_ptr<TableauState> state;
     if (m_spares->free.empty()) {
-        state = std::make_unique<TableauState>(from);
+        state = std::make_unique<TableauState>();
     } else {
         state = std::move(m_spares->free.back());
         m_spares->free.pop_back();
-        *state = from; // into the spare's own storage
     }
+    Compact(from, *state, m_liveRows, m_liveColumns); // into the spare's own storage
     // Back to the spares when the last holder lets go; the spares outlive
     // the solver while any node holds one of its tableaux.
     return {state.release(), [spares = m_spares](TableauState *done) {
@@ -107,12 +197,13 @@ double DenseDualSimplex::NonbasicValue(int j) const
     return m_s->atUpper[j] ? m_upper[v] : m_lower[v];
 }
 
+// Dropped variables add nothing: a basic activity costs 0, a shut column is 0.
 double DenseDualSimplex::Objective() const
 {
     double z = 0;
-    for (int i = 0; i < m_m; ++i)
+    for (int i = 0, m = int(m_s->basicVar.size()); i < m; ++i)
         z += m_perturbed[m_s->basicVar[i]] * m_value[i];
-    for (int j = 0; j < m_n; ++j)
+    for (int j = 0, n = int(m_s->nonbasicVar.size()); j < n; ++j)
         z += m_perturbed[m_s->nonbasicVar[j]] * NonbasicValue(j);
     return z;
 }
@@ -123,14 +214,16 @@ double DenseDualSimplex::Objective() const
 bool DenseDualSimplex::ProvesInfeasible(int r) const
 {
     const TableauState &s = *m_s;
+    const int n = int(s.nonbasicVar.size());
     // The row's multiple of each original row: 1 for its own basic
-    // activity, the tableau entry for a nonbasic one.
+    // activity, the tableau entry for a nonbasic one; a dropped activity is
+    // basic.
     std::vector<double> y(m_m, 0.0);
     if (s.basicVar[r] >= m_n)
         y[s.basicVar[r] - m_n] = 1;
-    for (int j = 0; j < m_n; ++j)
+    for (int j = 0; j < n; ++j)
         if (s.nonbasicVar[j] >= m_n)
-            y[s.nonbasicVar[j] - m_n] = s.tableau[size_t(r) * m_n + j];
+            y[s.nonbasicVar[j] - m_n] = s.tableau[size_t(r) * n + j];
     // sum_i y_i (a_i - sum_k A_ik x_k) = 0: the least and most its left side
     // can be within the bounds. An activity, a sum of its columns, lies
     // between 0 and their number whatever its own bounds say.
@@ -165,23 +258,31 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &ope
         m_lower[m_n + i] = rowIn[i] ? 1.0 : kRowOut;
     if (m_counted)
         m_lower[m_n + m_rows] = m_upper[m_n + m_rows] = count;
+    if (!Fits(*m_s)) {
+        ++m_misfits;
+        Reload();
+    }
     // The new bounds keep the tableau dual feasible once each nonbasic
     // column rests at the bound its reduced cost favours; a row's activity
     // rests at its lower bound, where it left the basis.
+    const bool whole = Live(*m_s, m_liveRows, m_liveColumns);
     if (m_s.use_count() > 1) // a node still holds this tableau
         m_s = Copy(*m_s);
+    else if (!whole)
+        Compact(*m_s, *m_s, m_liveRows, m_liveColumns);
     TableauState &s = *m_s;
-    for (int j = 0; j < m_n; ++j) {
+    const int m = int(s.basicVar.size()), n = int(s.nonbasicVar.size());
+    for (int j = 0; j < n; ++j) {
         const int v = s.nonbasicVar[j];
         s.atUpper[j] = v < m_n && m_upper[v] > m_lower[v] && s.reduced[j] < 0;
     }
     std::fill(m_value.begin(), m_value.end(), 0.0);
     // x_B = -T x_N: only the nonbasic variables away from 0 count.
-    for (int j = 0; j < m_n; ++j) {
+    for (int j = 0; j < n; ++j) {
         const double x = NonbasicValue(j);
         if (x != 0)
-            for (int i = 0; i < m_m; ++i)
-                m_value[i] -= s.tableau[size_t(i) * m_n + j] * x;
+            for (int i = 0; i < m; ++i)
+                m_value[i] -= s.tableau[size_t(i) * n + j] * x;
     }
     const Status status = Iterate(limit);
     if (status == Status::Optimal || status == Status::AboveLimit)
@@ -192,6 +293,7 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &ope
 DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
 {
     TableauState &s = *m_s;
+    const int m = int(s.basicVar.size()), n = int(s.nonbasicVar.size());
     long steps = 0;
     const long mostSteps = kStepsPerVariable * (m_n + m_m);
     // The objective of a dual feasible basis bounds the optimum from below;
@@ -204,7 +306,7 @@ DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
         int r = -1;
         double best = 0;
         bool below = false;
-        for (int i = 0; i < m_m; ++i) {
+        for (int i = 0; i < m; ++i) {
             const int v = s.basicVar[i];
             double off = 0;
             if (m_value[i] < m_lower[v] - kPrimalTolerance)
@@ -226,10 +328,10 @@ DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
             return Status::StepLimit;
         // The entering column: the one whose reduced cost reaches 0 first as
         // the leaving variable moves to its bound.
-        const double *row = &s.tableau[size_t(r) * m_n];
+        const double *row = &s.tableau[size_t(r) * n];
         int k = -1;
         double ratio = 0, size = 0;
-        for (int j = 0; j < m_n; ++j) {
+        for (int j = 0; j < n; ++j) {
             const double t = row[j];
             if (std::fabs(t) <= kPivotTolerance)
                 continue;
@@ -265,23 +367,24 @@ DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
 void DenseDualSimplex::Results(int lpRows)
 {
     const TableauState &s = *m_s;
-    m_values.assign(m_n, 0.0);
+    const int m = int(s.basicVar.size()), n = int(s.nonbasicVar.size());
+    m_values.assign(m_n, 0.0); // a dropped column is shut
     m_rowDuals.assign(lpRows, 0.0);
     m_countDual = 0;
-    for (int i = 0; i < m_m; ++i) {
+    for (int i = 0; i < m; ++i) {
         const int v = s.basicVar[i];
         if (v < m_n)
             m_values[v] = std::clamp(m_value[i], 0.0, 1.0);
     }
-    for (int j = 0; j < m_n; ++j) {
+    for (int j = 0; j < n; ++j) {
         const int v = s.nonbasicVar[j];
         if (v < m_n) {
             m_values[v] = NonbasicValue(j);
             continue;
         }
         double d = m_cost[v];
-        for (int i = 0; i < m_m; ++i)
-            d -= m_cost[s.basicVar[i]] * s.tableau[size_t(i) * m_n + j];
+        for (int i = 0; i < m; ++i)
+            d -= m_cost[s.basicVar[i]] * s.tableau[size_t(i) * n + j];
         if (v - m_n < lpRows)
             m_rowDuals[v - m_n] = std::max(0.0, d);
         else
@@ -293,47 +396,48 @@ void DenseDualSimplex::Results(int lpRows)
 QUINTORA_HOT void DenseDualSimplex::Pivot(int r, int k, double theta)
 {
     TableauState &s = *m_s;
-    double *row = &s.tableau[size_t(r) * m_n];
+    const int m = int(s.basicVar.size()), n = int(s.nonbasicVar.size());
+    double *row = &s.tableau[size_t(r) * n];
     const double pivot = row[k];
     const double inverse = 1 / pivot;
     // The entering variable moves by theta, the basic values with it.
     const double entering = NonbasicValue(k);
-    for (int i = 0; i < m_m; ++i) {
-        m_pivotColumn[i] = s.tableau[size_t(i) * m_n + k];
+    for (int i = 0; i < m; ++i) {
+        m_pivotColumn[i] = s.tableau[size_t(i) * n + k];
         m_value[i] -= m_pivotColumn[i] * theta;
     }
     m_value[r] = entering + theta;
     // The pivot row, scaled, and its nonzero entries, which early on are few.
     m_rowNonzeros.clear();
-    for (int j = 0; j < m_n; ++j) {
+    for (int j = 0; j < n; ++j) {
         m_pivotRow[j] = row[j] * inverse;
         if (m_pivotRow[j] != 0 && j != k)
             m_rowNonzeros.push_back(j);
     }
     m_pivotRow[k] = inverse;
-    const bool sparse = m_rowNonzeros.size() * 3 < size_t(m_n);
-    for (int i = 0; i < m_m; ++i) {
+    const bool sparse = m_rowNonzeros.size() * 3 < size_t(n);
+    for (int i = 0; i < m; ++i) {
         const double f = m_pivotColumn[i];
         if (i == r || f == 0)
             continue;
-        double *t = &s.tableau[size_t(i) * m_n];
+        double *t = &s.tableau[size_t(i) * n];
         if (sparse) {
             for (int j : m_rowNonzeros)
                 t[j] -= f * m_pivotRow[j];
         } else {
-            for (int j = 0; j < m_n; ++j)
+            for (int j = 0; j < n; ++j)
                 t[j] -= f * m_pivotRow[j];
         }
         t[k] = -f * inverse;
     }
-    std::copy(m_pivotRow.begin(), m_pivotRow.end(), row);
+    std::copy(m_pivotRow.begin(), m_pivotRow.begin() + n, row);
     const double dk = s.reduced[k];
     for (int j : m_rowNonzeros)
         s.reduced[j] -= dk * m_pivotRow[j];
     s.reduced[k] = -dk * inverse;
     // Dual Devex weights: a reference framework that the pivot stretches.
     const double wr = s.weight[r];
-    for (int i = 0; i < m_m; ++i) {
+    for (int i = 0; i < m; ++i) {
         if (i == r)
             continue;
         const double q = m_pivotColumn[i] * inverse;

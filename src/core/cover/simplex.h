@@ -23,12 +23,16 @@ struct CoveringLp {
     int count = 0;
 };
 
-// Where a solve ended: what a child's solve starts from.
+// Where a solve ended: what a child's solve starts from. Only the part a
+// child can need: a basic activity of a row out of the node, and a shut
+// column at 0, stay out of every node below, so they are dropped (their
+// values follow from the bounds). A solve whose bounds bring one back
+// starts again from the slack basis.
 struct TableauState {
     std::vector<double> tableau;        // x_B + T x_N = 0, row by row, m x n
     std::vector<double> reduced;        // the nonbasic variables' reduced costs
     std::vector<double> weight;         // the rows' pricing weights (dual Devex)
-    std::vector<int> basicVar, nonbasicVar;
+    std::vector<int> basicVar, nonbasicVar; // m and n of them
     std::vector<uint8_t> atUpper;       // by nonbasic position
 };
 
@@ -42,6 +46,8 @@ public:
     // Loads `lp` with the slack basis; its count row, when it has one, stays
     // for the later solves, which set the count themselves.
     void Load(const CoveringLp &lp);
+    // The slack basis of the loaded table again.
+    void Reload();
     // Solves from the present tableau with these bounds: each column open
     // (0 to 1) or shut (0); each row in (covered at least once) or out; the
     // count. Stops once the objective passes `limit`.
@@ -57,6 +63,9 @@ public:
     const std::vector<double> &Values() const { return m_values; }
     const std::vector<double> &RowDuals() const { return m_rowDuals; }
     double CountDual() const { return m_countDual; }
+    // How often a tableau did not fit a solve's bounds, which then started
+    // from the slack basis.
+    long Misfits() const { return m_misfits; }
 
 private:
     Status Iterate(double limit);
@@ -66,13 +75,22 @@ private:
     bool ProvesInfeasible(int r) const;
     void Results(int lpRows);
 
-    int m_m = 0, m_n = 0, m_rows = 0; // tableau rows (basic variables) and columns (nonbasic); covering rows
+    bool Fits(const TableauState &s);
+    bool Live(const TableauState &s, std::vector<int> &rows, std::vector<int> &columns) const;
+    void Compact(const TableauState &from, TableauState &to, const std::vector<int> &rows,
+                 const std::vector<int> &columns) const;
+
+    // Variables: the m_n columns, then the m_m activities (each covering
+    // row's, then the count row's). A tableau holds m_m x m_n at most.
+    int m_m = 0, m_n = 0, m_rows = 0;
     bool m_counted = false;
+    long m_misfits = 0;
     // Tableaux no node holds any more, kept for the next copy: a fresh one of
     // this size would come from the system, page by page, each time.
     struct Spares {
         std::vector<std::unique_ptr<TableauState>> free;
     };
+    // A copy of `from` with only the rows and columns Live left.
     std::shared_ptr<TableauState> Copy(const TableauState &from);
     std::shared_ptr<Spares> m_spares = std::make_shared<Spares>();
     std::vector<std::vector<int>> m_columnRows;   // the table, to check a claim of infeasibility on
@@ -82,7 +100,8 @@ private:
     std::vector<double> m_lower, m_upper, m_cost; // by variable: columns, then rows' activities
     std::vector<double> m_perturbed;              // the costs the steps price by
     std::vector<double> m_pivotRow, m_pivotColumn;
-    std::vector<int> m_rowNonzeros;
+    std::vector<int> m_rowNonzeros, m_liveRows, m_liveColumns;
+    std::vector<uint8_t> m_held;                  // by variable: in the tableau, basic or not
     std::vector<double> m_values, m_rowDuals;
     double m_countDual = 0;
 };
