@@ -124,6 +124,16 @@ bool DenseDualSimplex::Live(const TableauState &s, std::vector<int> &rows, std::
     return rows.size() == s.basicVar.size() && columns.size() == s.nonbasicVar.size();
 }
 
+static void Resize(TableauState &s, size_t m, size_t n)
+{
+    s.tableau.resize(m * n);
+    s.reduced.resize(n);
+    s.weight.resize(m);
+    s.basicVar.resize(m);
+    s.nonbasicVar.resize(n);
+    s.atUpper.resize(n);
+}
+
 // `from`'s rows and columns that are listed, into `to`, which may be `from`:
 // each entry then moves only towards the front.
 void DenseDualSimplex::Compact(const TableauState &from, TableauState &to, const std::vector<int> &rows,
@@ -131,14 +141,8 @@ void DenseDualSimplex::Compact(const TableauState &from, TableauState &to, const
 {
     const size_t n = from.nonbasicVar.size(), m2 = rows.size(), n2 = columns.size();
     const bool inPlace = &to == &from;
-    if (!inPlace) {
-        to.tableau.resize(m2 * n2);
-        to.reduced.resize(n2);
-        to.weight.resize(m2);
-        to.basicVar.resize(m2);
-        to.nonbasicVar.resize(n2);
-        to.atUpper.resize(n2);
-    }
+    if (!inPlace)
+        Resize(to, m2, n2);
     for (size_t i = 0; i < m2; ++i) {
         const double *src = &from.tableau[size_t(rows[i]) * n];
         double *dst = &to.tableau[i * n2];
@@ -157,14 +161,8 @@ void DenseDualSimplex::Compact(const TableauState &from, TableauState &to, const
         to.nonbasicVar[j] = from.nonbasicVar[columns[j]];
         to.atUpper[j] = from.atUpper[columns[j]];
     }
-    if (inPlace) {
-        to.tableau.resize(m2 * n2);
-        to.reduced.resize(n2);
-        to.weight.resize(m2);
-        to.basicVar.resize(m2);
-        to.nonbasicVar.resize(n2);
-        to.atUpper.resize(n2);
-    }
+    if (inPlace)
+        Resize(to, m2, n2);
 }
 
 std::shared_ptr<TableauState> DenseDualSimplex::Copy(const TableauState &from)
