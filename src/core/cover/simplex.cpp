@@ -53,6 +53,12 @@ void DenseDualSimplex::Load(const CoveringLp &lp)
     m_value.resize(m_m);
     m_pivotRow.resize(m_n);
     m_pivotColumn.resize(m_m);
+    m_score.resize(m_m);
+    m_ratio.resize(m_n);
+    m_size.resize(m_n);
+    m_basicLower.resize(m_m);
+    m_basicUpper.resize(m_m);
+    m_movable.resize(m_n);
     m_held.resize(variables);
     Reload();
 }
@@ -274,6 +280,12 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &ope
         const int v = s.nonbasicVar[j];
         s.atUpper[j] = v < m_n && m_upper[v] > m_lower[v] && s.reduced[j] < 0;
     }
+    for (int i = 0; i < m; ++i) {
+        m_basicLower[i] = m_lower[s.basicVar[i]];
+        m_basicUpper[i] = m_upper[s.basicVar[i]];
+    }
+    for (int j = 0; j < n; ++j)
+        m_movable[j] = m_lower[s.nonbasicVar[j]] != m_upper[s.nonbasicVar[j]];
     std::fill(m_value.begin(), m_value.end(), 0.0);
     // x_B = -T x_N: only the nonbasic variables away from 0 count.
     for (int j = 0; j < n; ++j) {
@@ -291,7 +303,7 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const std::vector<uint8_t> &ope
 DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
 {
     TableauState &s = *m_s;
-    const int m = int(s.basicVar.size()), n = int(s.nonbasicVar.size());
+    const int n = int(s.nonbasicVar.size());
     long steps = 0;
     const long mostSteps = kStepsPerVariable * (m_n + m_m);
     // The objective of a dual feasible basis bounds the optimum from below;
@@ -300,63 +312,91 @@ DenseDualSimplex::Status DenseDualSimplex::Iterate(double limit)
     for (;;) {
         if (z > limit)
             return Status::AboveLimit;
-        // The leaving row: the largest infeasibility for its weight.
-        int r = -1;
-        double best = 0;
-        bool below = false;
-        for (int i = 0; i < m; ++i) {
-            const int v = s.basicVar[i];
-            double off = 0;
-            if (m_value[i] < m_lower[v] - kPrimalTolerance)
-                off = m_lower[v] - m_value[i];
-            else if (m_value[i] > m_upper[v] + kPrimalTolerance)
-                off = m_value[i] - m_upper[v];
-            else
-                continue;
-            const double score = off * off / s.weight[i];
-            if (score > best) {
-                best = score;
-                r = i;
-                below = m_value[i] < m_lower[v];
-            }
-        }
+        const int r = LeavingRow();
         if (r < 0)
             return Status::Optimal;
         if (++steps > mostSteps)
             return Status::StepLimit;
-        // The entering column: the one whose reduced cost reaches 0 first as
-        // the leaving variable moves to its bound.
-        const double *row = &s.tableau[size_t(r) * n];
-        int k = -1;
-        double ratio = 0, size = 0;
-        for (int j = 0; j < n; ++j) {
-            const double t = row[j];
-            if (std::fabs(t) <= kPivotTolerance)
-                continue;
-            const int v = s.nonbasicVar[j];
-            if (m_lower[v] == m_upper[v])
-                continue; // fixed: never enters
-            const bool up = s.atUpper[j];
-            // Below its lower bound, the leaving value must rise: a column at
-            // its lower bound that raises it (t < 0), or one at its upper
-            // bound that raises it as it falls (t > 0); above, the reverse.
-            if (below ? (up ? t < 0 : t > 0) : (up ? t > 0 : t < 0))
-                continue;
-            const double q = std::fabs(s.reduced[j]) / std::fabs(t);
-            if (k < 0 || q < ratio - 1e-12 || (q <= ratio + 1e-12 && std::fabs(t) > size)) {
-                k = j;
-                ratio = q;
-                size = std::fabs(t);
-            }
-        }
+        const bool below = m_value[r] < m_lower[s.basicVar[r]];
+        double ratio = 0;
+        const int k = EnteringColumn(r, below, ratio);
         if (k < 0) // infeasible, unless rounding says so: then the caller starts again
             return ProvesInfeasible(r) ? Status::Infeasible : Status::StepLimit;
         const int leaving = s.basicVar[r];
         const double bound = below ? m_lower[leaving] : m_upper[leaving];
         z += ratio * std::fabs(m_value[r] - bound);
-        Pivot(r, k, (m_value[r] - bound) / row[k]);
+        Pivot(r, k, (m_value[r] - bound) / s.tableau[size_t(r) * n + k]);
         s.atUpper[k] = !below;
     }
+}
+
+// The leaving row: the largest infeasibility for its weight; -1 when every
+// basic value is within its bounds. Scored for every row first, without
+// branches, which the compiler turns into vector instructions; a feasible
+// row scores 0 (the weights are at least 1).
+QUINTORA_HOT int DenseDualSimplex::LeavingRow()
+{
+    const TableauState &s = *m_s;
+    const int m = int(s.basicVar.size());
+    const double *lower = m_basicLower.data(), *upper = m_basicUpper.data(), *value = m_value.data();
+    const double *weight = s.weight.data();
+    double *score = m_score.data();
+    for (int i = 0; i < m; ++i) {
+        // Both differences are worked out, so that the choice between them is
+        // a select rather than a branch.
+        const double x = value[i], short_ = lower[i] - x, over = x - upper[i];
+        const double off = x < lower[i] - kPrimalTolerance ? short_ : x > upper[i] + kPrimalTolerance ? over : 0.0;
+        score[i] = off * off / weight[i];
+    }
+    int r = -1;
+    double best = 0;
+    for (int i = 0; i < m; ++i) {
+        if (score[i] > best) {
+            best = score[i];
+            r = i;
+        }
+    }
+    return r;
+}
+
+// The entering column: the one whose reduced cost reaches 0 first as the
+// leaving variable moves to its bound, the larger pivot among near ties;
+// -1 when none can. The ratios are worked out for every column first, a
+// column that cannot enter getting an infinite one, which never wins.
+QUINTORA_HOT int DenseDualSimplex::EnteringColumn(int r, bool below, double &ratio)
+{
+    const TableauState &s = *m_s;
+    const int n = int(s.nonbasicVar.size());
+    const double *row = &s.tableau[size_t(r) * n];
+    const uint8_t *atUpper = s.atUpper.data(), *movable = m_movable.data();
+    const double *reduced = s.reduced.data();
+    double *ratios = m_ratio.data(), *sizes = m_size.data();
+    for (int j = 0; j < n; ++j) {
+        const double t = row[j], size = std::fabs(t);
+        // Below its lower bound, the leaving value must rise: a column at
+        // its lower bound that raises it (t < 0), or one at its upper bound
+        // that raises it as it falls (t > 0); above, the reverse. A fixed
+        // column never enters. Bitwise, and the ratio worked out whatever
+        // it is, so that the loop has no branches.
+        const bool lowering = below == bool(atUpper[j]);
+        const bool wrongWay = (lowering & (t < 0)) | (!lowering & (t > 0));
+        const bool can = (size > kPivotTolerance) & bool(movable[j]) & !wrongWay;
+        const double q = std::fabs(reduced[j]) / size;
+        ratios[j] = can ? q : kInfinity;
+        sizes[j] = can ? size : 0.0;
+    }
+    int k = -1;
+    ratio = kInfinity;
+    double size = 0;
+    for (int j = 0; j < n; ++j) {
+        const double q = ratios[j];
+        if (q < ratio - 1e-12 || (q <= ratio + 1e-12 && sizes[j] > size)) {
+            k = j;
+            ratio = q;
+            size = sizes[j];
+        }
+    }
+    return k;
 }
 
 // The values, and the duals again from the true costs: a nonbasic
@@ -443,6 +483,9 @@ QUINTORA_HOT void DenseDualSimplex::Pivot(int r, int k, double theta)
     }
     s.weight[r] = std::max(wr * inverse * inverse, 1.0);
     std::swap(s.basicVar[r], s.nonbasicVar[k]);
+    m_basicLower[r] = m_lower[s.basicVar[r]];
+    m_basicUpper[r] = m_upper[s.basicVar[r]];
+    m_movable[k] = m_lower[s.nonbasicVar[k]] != m_upper[s.nonbasicVar[k]];
 }
 
 } // namespace quintora

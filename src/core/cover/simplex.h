@@ -69,6 +69,8 @@ public:
 
 private:
     Status Iterate(double limit);
+    int LeavingRow();
+    int EnteringColumn(int r, bool below, double &ratio);
     void Pivot(int r, int k, double theta);
     double NonbasicValue(int j) const;
     double Objective() const;
@@ -100,6 +102,12 @@ private:
     std::vector<double> m_lower, m_upper, m_cost; // by variable: columns, then rows' activities
     std::vector<double> m_perturbed;              // the costs the steps price by
     std::vector<double> m_pivotRow, m_pivotColumn;
+    std::vector<double> m_score, m_ratio, m_size; // the pricing scans' figures, by row and by column
+    // The bounds of each tableau row's basic variable, and whether each
+    // nonbasic one can move, kept by position through the pivots of a solve
+    // so that the scans read them in order.
+    std::vector<double> m_basicLower, m_basicUpper;
+    std::vector<uint8_t> m_movable;
     std::vector<int> m_rowNonzeros, m_liveRows, m_liveColumns;
     std::vector<uint8_t> m_held;                  // by variable: in the tableau, basic or not
     std::vector<double> m_values, m_rowDuals;
