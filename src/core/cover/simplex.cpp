@@ -25,6 +25,16 @@ constexpr long kStepsPerVariable = 50;
 constexpr double kRowOut = -1.0;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
+void Resize(TableauState &s, size_t m, size_t n)
+{
+    s.tableau.resize(m * n);
+    s.reduced.resize(n);
+    s.weight.resize(m);
+    s.basicVar.resize(m);
+    s.nonbasicVar.resize(n);
+    s.atUpper.resize(n);
+}
+
 } // namespace
 
 void DenseDualSimplex::Load(const CoveringLp &lp)
@@ -90,8 +100,14 @@ DenseDualSimplex::Status DenseDualSimplex::Solve(const CoveringLp &lp)
     return Solve(std::vector<uint8_t>(m_n, 1), std::vector<uint8_t>(m_rows, 1), lp.count, kInfinity);
 }
 
-// Whether every variable the tableau dropped is still where it was left:
-// a column shut, an activity of a row out of the node.
+// Under the present bounds: a column shut, or the activity of a covering
+// row out of the node.
+bool DenseDualSimplex::Idle(int v) const
+{
+    return v < m_n ? m_upper[v] == 0 : v - m_n < m_rows && m_lower[v] == kRowOut;
+}
+
+// Whether every variable the tableau dropped is still Idle.
 bool DenseDualSimplex::Fits(const TableauState &s)
 {
     std::fill(m_held.begin(), m_held.end(), 0);
@@ -99,13 +115,9 @@ bool DenseDualSimplex::Fits(const TableauState &s)
         m_held[v] = 1;
     for (int v : s.nonbasicVar)
         m_held[v] = 1;
-    for (int v = 0; v < m_n + m_m; ++v) {
-        if (m_held[v])
-            continue;
-        const bool stillOut = v < m_n ? m_upper[v] == 0 : (v - m_n < m_rows && m_lower[v] == kRowOut);
-        if (!stillOut)
+    for (int v = 0; v < m_n + m_m; ++v)
+        if (!m_held[v] && !Idle(v))
             return false;
-    }
     return true;
 }
 
@@ -117,27 +129,17 @@ bool DenseDualSimplex::Live(const TableauState &s, std::vector<int> &rows, std::
     columns.clear();
     for (int i = 0, m = int(s.basicVar.size()); i < m; ++i) {
         const int v = s.basicVar[i];
-        if (v < m_n + m_rows && v >= m_n && m_lower[v] == kRowOut)
+        if (v >= m_n && Idle(v))
             continue; // never below its bound, so it never leaves
         rows.push_back(i);
     }
     for (int j = 0, n = int(s.nonbasicVar.size()); j < n; ++j) {
         const int v = s.nonbasicVar[j];
-        if (v < m_n && m_upper[v] == 0)
+        if (v < m_n && Idle(v))
             continue; // fixed at 0, so it never enters and adds nothing
         columns.push_back(j);
     }
     return rows.size() == s.basicVar.size() && columns.size() == s.nonbasicVar.size();
-}
-
-static void Resize(TableauState &s, size_t m, size_t n)
-{
-    s.tableau.resize(m * n);
-    s.reduced.resize(n);
-    s.weight.resize(m);
-    s.basicVar.resize(m);
-    s.nonbasicVar.resize(n);
-    s.atUpper.resize(n);
 }
 
 // `from`'s rows and columns that are listed, into `to`, which may be `from`:

@@ -77,6 +77,7 @@ private:
     bool ProvesInfeasible(int r) const;
     void Results(int lpRows);
 
+    bool Idle(int v) const;
     bool Fits(const TableauState &s);
     bool Live(const TableauState &s, std::vector<int> &rows, std::vector<int> &columns) const;
     void Compact(const TableauState &from, TableauState &to, const std::vector<int> &rows,
