@@ -4,9 +4,11 @@
 #pragma once
 
 #include "candidates.h"
+#include "cover/tuning.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -99,6 +101,7 @@ public:
         // A level's last block is read whole and its lanes past the level
         // masked off; past the last level it reads these zeros.
         m_initialCounts.resize(m_initialCounts.size() + Lanes::kPerBlock, 0);
+        BuildRowMasks();
         m_counts = m_initialCounts;
         for (int k = 1; k <= table.top; ++k) {
             for (int id = table.levelBegin[k]; id < table.levelEnd[k]; ++id)
@@ -191,6 +194,10 @@ public:
 
     void MarkMintermsCovered(int id)
     {
+        if (!m_rowMasks.empty()) {
+            SubtractRowMasks(id);
+            return;
+        }
         CountT *counts = m_counts.data();
         const uint16_t *ids = m_table.rowIds.data();
         const int *rowStart = m_table.rowStart.data();
@@ -215,6 +222,57 @@ private:
     // Blocks are counted in groups of four, whose totals still fit a lane;
     // the last group takes the remaining blocks and the masked tail.
     static constexpr int kGroup = 4 * Lanes::kPerBlock;
+
+    // Few candidates: each row holding 1 gets a 0/1 lane per candidate, and a
+    // pick takes its new rows' lanes off the counts four blocks at a time, in
+    // registers, with no branch per candidate. Many: the lists of ids.
+    void BuildRowMasks()
+    {
+        const int blocks = (static_cast<int>(m_table.candidates.size()) + Lanes::kPerBlock - 1) / Lanes::kPerBlock;
+        m_maskBlocks = (blocks + 3) / 4 * 4;
+        if (m_maskBlocks > kTrialMaskBlocks)
+            return;
+        m_initialCounts.resize(std::max<size_t>(m_initialCounts.size(), size_t(m_maskBlocks) * Lanes::kPerBlock), 0);
+        m_rowMasks.assign(size_t(kMaxRows) * m_maskBlocks, typename Lanes::Block{});
+        for (int id = 0; id < static_cast<int>(m_table.candidates.size()); ++id)
+            m_table.candidates[id].cover.forEach([&](int r) {
+                m_rowMasks[size_t(r) * m_maskBlocks + id / Lanes::kPerBlock][id % Lanes::kPerBlock] = 1;
+            });
+    }
+
+    void SubtractRowMasks(int id)
+    {
+        using Block = typename Lanes::Block;
+        // The candidate's rows still pending, without a branch per row: its
+        // rows come from a list as long as its level's cubes.
+        int rows[kMaxRows];
+        int count = 0;
+        const uint8_t *list = m_table.idRows.data();
+        for (int k = m_table.idStart[id], kEnd = m_table.idStart[id + 1]; k < kEnd; ++k) {
+            rows[count] = list[k];
+            count += m_pending.test(list[k]);
+        }
+        const RowSet &cover = m_table.candidates[id].cover;
+        for (int word = 0; word < 4; ++word)
+            m_pending.w[word] &= ~cover.w[word];
+        CountT *counts = m_counts.data();
+        for (int b = 0; b < m_maskBlocks; b += 4) {
+            Block a0{}, a1{}, a2{}, a3{};
+            for (int k = 0; k < count; ++k) {
+                const Block *mask = m_rowMasks.data() + size_t(rows[k]) * m_maskBlocks + b;
+                a0 += mask[0];
+                a1 += mask[1];
+                a2 += mask[2];
+                a3 += mask[3];
+            }
+            CountT *at = counts + b * Lanes::kPerBlock;
+            Store(at, Lanes::Load(at) - a0);
+            Store(at + Lanes::kPerBlock, Lanes::Load(at + Lanes::kPerBlock) - a1);
+            Store(at + 2 * Lanes::kPerBlock, Lanes::Load(at + 2 * Lanes::kPerBlock) - a2);
+            Store(at + 3 * Lanes::kPerBlock, Lanes::Load(at + 3 * Lanes::kPerBlock) - a3);
+        }
+    }
+    static void Store(CountT *to, typename Lanes::Block block) { std::memcpy(to, &block, sizeof block); }
 
     // Also leaves each group's ties for TiedCandidate.
     int CountEqual(int level, int count)
@@ -245,6 +303,8 @@ private:
     std::array<std::vector<uint16_t>, kLevelCount> m_groupTies;
     int m_tied = 0;
     RowSet m_pending;
+    int m_maskBlocks = 0;
+    std::vector<typename Lanes::Block> m_rowMasks; // kMaxRows rows of m_maskBlocks blocks
 };
 
 } // namespace quintora
