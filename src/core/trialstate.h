@@ -48,15 +48,6 @@ struct CountLanes {
         return static_cast<uint32_t>((sum * kLaneOnes) >> (64 - kBits));
     }
 
-    // The first `lanes` lanes set to all ones, the others zero.
-    static Block LeadingLanes(int lanes)
-    {
-        Block mask{};
-        for (int i = 0; i < lanes; ++i)
-            mask[i] = -1;
-        return mask;
-    }
-
     // Ties in a few consecutive blocks, as long as their total fits SumLanes.
     static uint32_t TiesInBlocks(const CountT *counts, CountT c, int blocks)
     {
@@ -96,19 +87,32 @@ public:
     explicit TrialState(const CandidateTable &table) : m_table(table)
     {
         m_pending = table.ones;
-        for (const auto &c : table.candidates)
-            m_initialCounts.push_back(static_cast<CountT>(CountCovered(c.cover, false)));
-        // A level's last block is read whole and its lanes past the level
-        // masked off; past the last level it reads these zeros.
-        m_initialCounts.resize(m_initialCounts.size() + Lanes::kPerBlock, 0);
+        // Each level's counts start a block of their own: a scan reads whole
+        // blocks that a pick wrote whole (a read across two writes waits for
+        // both to reach the cache), and the lanes between levels stay zero,
+        // never a tie.
+        int places = 0;
+        for (int k = 1; k <= table.top; ++k) {
+            m_slotBegin[k] = places;
+            m_levelBlocks[k] = (table.levelEnd[k] - table.levelBegin[k] + Lanes::kPerBlock - 1) / Lanes::kPerBlock;
+            places += m_levelBlocks[k] * Lanes::kPerBlock;
+            m_groupTies[k].assign(m_levelBlocks[k] / 4 + 1, 0);
+        }
+        m_slotOf.resize(table.candidates.size());
+        for (int k = 1; k <= table.top; ++k)
+            for (int id = table.levelBegin[k]; id < table.levelEnd[k]; ++id)
+                m_slotOf[id] = static_cast<uint16_t>(m_slotBegin[k] + id - table.levelBegin[k]);
+        m_initialCounts.assign(places, 0);
+        for (size_t id = 0; id < table.candidates.size(); ++id)
+            m_initialCounts[m_slotOf[id]] = static_cast<CountT>(table.candidates[id].cover.count());
+        m_rowSlots.reserve(table.rowIds.size());
+        for (uint16_t id : table.rowIds)
+            m_rowSlots.push_back(m_slotOf[id]);
         BuildRowMasks();
         m_counts = m_initialCounts;
-        for (int k = 1; k <= table.top; ++k) {
+        for (int k = 1; k <= table.top; ++k)
             for (int id = table.levelBegin[k]; id < table.levelEnd[k]; ++id)
-                m_initialMax[k] = std::max<int>(m_initialMax[k], m_initialCounts[id]);
-            m_tailMask[k] = Lanes::LeadingLanes((table.levelEnd[k] - table.levelBegin[k]) % Lanes::kPerBlock);
-            m_groupTies[k].assign((table.levelEnd[k] - table.levelBegin[k]) / kGroup + 1, 0);
-        }
+                m_initialMax[k] = std::max<int>(m_initialMax[k], m_initialCounts[m_slotOf[id]]);
     }
 
     void Start()
@@ -137,11 +141,6 @@ public:
         std::memcpy(m_counts.data(), counts, m_counts.size() * sizeof(CountT));
         m_pending = kept.pending;
         m_levelMax = kept.levelMax;
-    }
-
-    int CountCovered(const RowSet &cover, bool pendingOnly) const
-    {
-        return pendingOnly ? (cover & m_pending).count() : cover.count();
     }
 
     // The highest count M, and the highest level L holding it. A level's
@@ -180,14 +179,11 @@ public:
         int group = 0;
         for (; q >= groupTies[group]; ++group)
             q -= groupTies[group];
-        int id = m_table.levelBegin[level] + group * kGroup;
-        // A tail block's lanes past the level come after all of its own, and
-        // q counts only ties of the level: they need no mask here.
-        for (;; id += Lanes::kPerBlock) {
-            const typename Lanes::Block ties = Lanes::Ties(counts + id, c);
+        for (int slot = m_slotBegin[level] + group * kGroup;; slot += Lanes::kPerBlock) {
+            const typename Lanes::Block ties = Lanes::Ties(counts + slot, c);
             const uint32_t n = Lanes::SumLanes(ties);
             if (q < n)
-                return id + Lanes::NthTie(ties, q);
+                return slot + Lanes::NthTie(ties, q) - m_slotBegin[level] + m_table.levelBegin[level];
             q -= n;
         }
     }
@@ -199,7 +195,7 @@ public:
             return;
         }
         CountT *counts = m_counts.data();
-        const uint16_t *ids = m_table.rowIds.data();
+        const uint16_t *places = m_rowSlots.data();
         const int *rowStart = m_table.rowStart.data();
         const uint8_t *rows = m_table.idRows.data();
         // The candidate's rows from a list: steadier branches than walking the
@@ -212,7 +208,7 @@ public:
             // Local bounds: a store through a byte pointer may alias anything.
             const int begin = rowStart[r], end = rowStart[r + 1];
             for (int i = begin; i < end; ++i)
-                --counts[ids[i]];
+                --counts[places[i]];
         }
     }
 
@@ -228,15 +224,14 @@ private:
     // registers, with no branch per candidate. Many: the lists of ids.
     void BuildRowMasks()
     {
-        const int blocks = (static_cast<int>(m_table.candidates.size()) + Lanes::kPerBlock - 1) / Lanes::kPerBlock;
-        m_maskBlocks = (blocks + 3) / 4 * 4;
+        m_maskBlocks = static_cast<int>((m_initialCounts.size() / Lanes::kPerBlock + 1) / 2 * 2);
         if (m_maskBlocks > kTrialMaskBlocks)
             return;
-        m_initialCounts.resize(std::max<size_t>(m_initialCounts.size(), size_t(m_maskBlocks) * Lanes::kPerBlock), 0);
+        m_initialCounts.resize(size_t(m_maskBlocks) * Lanes::kPerBlock, 0);
         m_rowMasks.assign(size_t(kMaxRows) * m_maskBlocks, typename Lanes::Block{});
-        for (int id = 0; id < static_cast<int>(m_table.candidates.size()); ++id)
+        for (size_t id = 0; id < m_table.candidates.size(); ++id)
             m_table.candidates[id].cover.forEach([&](int r) {
-                m_rowMasks[size_t(r) * m_maskBlocks + id / Lanes::kPerBlock][id % Lanes::kPerBlock] = 1;
+                m_rowMasks[size_t(r) * m_maskBlocks + m_slotOf[id] / Lanes::kPerBlock][m_slotOf[id] % Lanes::kPerBlock] = 1;
             });
     }
 
@@ -256,20 +251,16 @@ private:
         for (int word = 0; word < 4; ++word)
             m_pending.w[word] &= ~cover.w[word];
         CountT *counts = m_counts.data();
-        for (int b = 0; b < m_maskBlocks; b += 4) {
-            Block a0{}, a1{}, a2{}, a3{};
+        for (int b = 0; b < m_maskBlocks; b += 2) {
+            Block a0{}, a1{};
             for (int k = 0; k < count; ++k) {
                 const Block *mask = m_rowMasks.data() + size_t(rows[k]) * m_maskBlocks + b;
                 a0 += mask[0];
                 a1 += mask[1];
-                a2 += mask[2];
-                a3 += mask[3];
             }
             CountT *at = counts + b * Lanes::kPerBlock;
             Store(at, Lanes::Load(at) - a0);
             Store(at + Lanes::kPerBlock, Lanes::Load(at + Lanes::kPerBlock) - a1);
-            Store(at + 2 * Lanes::kPerBlock, Lanes::Load(at + 2 * Lanes::kPerBlock) - a2);
-            Store(at + 3 * Lanes::kPerBlock, Lanes::Load(at + 3 * Lanes::kPerBlock) - a3);
         }
     }
     static void Store(CountT *to, typename Lanes::Block block) { std::memcpy(to, &block, sizeof block); }
@@ -278,18 +269,18 @@ private:
     int CountEqual(int level, int count)
     {
         const CountT c = static_cast<CountT>(count);
-        const CountT *counts = m_counts.data() + m_table.levelBegin[level];
-        const int full = (m_table.levelEnd[level] - m_table.levelBegin[level]) / Lanes::kPerBlock;
+        const CountT *counts = m_counts.data() + m_slotBegin[level];
+        const int blocks = m_levelBlocks[level];
         uint16_t *groupTies = m_groupTies[level].data();
         uint32_t total = 0;
         int block = 0;
-        for (; block + 4 <= full; block += 4) {
+        for (; block + 4 <= blocks; block += 4) {
             const uint32_t n = Lanes::TiesInBlocks(counts + block * Lanes::kPerBlock, c, 4);
             *groupTies++ = static_cast<uint16_t>(n);
             total += n;
         }
-        typename Lanes::Block sum = Lanes::Ties(counts + full * Lanes::kPerBlock, c) & m_tailMask[level];
-        for (; block < full; ++block)
+        typename Lanes::Block sum{};
+        for (; block < blocks; ++block)
             sum += Lanes::Ties(counts + block * Lanes::kPerBlock, c);
         const uint32_t n = Lanes::SumLanes(sum);
         *groupTies = static_cast<uint16_t>(n);
@@ -299,7 +290,9 @@ private:
     const CandidateTable &m_table;
     std::vector<CountT> m_initialCounts, m_counts;
     std::array<int, kLevelCount> m_initialMax{}, m_levelMax{};
-    std::array<typename Lanes::Block, kLevelCount> m_tailMask{};
+    std::array<int, kLevelCount> m_slotBegin{}, m_levelBlocks{}; // a level's counts, from a block's start
+    std::vector<uint16_t> m_slotOf;   // a candidate's place in the counts
+    std::vector<uint16_t> m_rowSlots; // the table's lists of candidates by row, as places
     std::array<std::vector<uint16_t>, kLevelCount> m_groupTies;
     int m_tied = 0;
     RowSet m_pending;

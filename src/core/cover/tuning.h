@@ -164,13 +164,14 @@ struct TrialReuse {
 };
 
 // A pick takes its rows off the counts by each row's mask of candidates (a
-// lane each, in blocks of 32 bytes, summed in registers) where the masks take
-// at most this many blocks, else by each row's list of candidates. The bench's
-// random functions of 8 variables have 100 to 200 candidates (4 to 8 blocks
-// of byte counts): by masks their trials took 3 to 16 % less time, the most at
-// 80 and 90 % ones. On symmetric functions of 8 variables with 420 candidates
-// (16 blocks), whose rows each lie in about 11 of them, the masks took 15 %
-// more than the lists.
-constexpr int kTrialMaskBlocks = 8;
+// lane each, in blocks of 32 bytes, each level from a block's start, summed in
+// registers) where the masks take at most this many blocks, else by each
+// row's list of candidates. The bench's random functions of 8 variables have
+// 100 to 200 candidates in 3 to 6 levels, 4 to 12 blocks of byte counts: by
+// masks their trials took 3 to 16 % less time, the most at 80 and 90 % ones
+// (8 and 12 blocks measured alike). On symmetric functions of 8 variables
+// with 420 candidates (16 blocks), whose rows each lie in about 11 of them,
+// the masks took 15 % more than the lists.
+constexpr int kTrialMaskBlocks = 12;
 
 } // namespace quintora
