@@ -9,6 +9,7 @@
 // does the same kind of work), and its isolated rows. The summary at the end
 // sets the fast engine's median whole solve against that.
 #include "main.h"
+#include "memory.h"
 #include "arithmetic.h"
 #include "espressogrid.h"
 #include "multibench.h"
@@ -546,6 +547,7 @@ void PrintSummary()
 
 int main(int argc, char **argv)
 {
+    KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -5,6 +5,7 @@
 #include "fonts.h"
 #include "functionfile.h"
 #include "io.h"
+#include "memory.h"
 #include "model.h"
 #include "multioutput.h"
 #include "options.h"
@@ -245,6 +246,7 @@ int Run(const Options &o)
 
 int main(int argc, char *argv[])
 {
+    quintora::KeepFreedMemory();
     if (StandardOutputWasClosed()) {
         PrintLine(stderr, QStringLiteral("La salida est\u00e1ndar est\u00e1 cerrada; no se puede escribir el resultado."));
         return 2;

@@ -2,6 +2,7 @@
 // command line, and runs the event loop.
 #include "about.h"
 #include "main.h"
+#include "memory.h"
 #include "nomvar.h"
 #include "report.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    quintora::KeepFreedMemory();
     QApplication app(argc, argv);
     quintora::SetUpApplication(app);
     quintora::TForm1 Form1;

@@ -174,4 +174,15 @@ struct TrialReuse {
 // the masks took 15 % more than the lists.
 constexpr int kTrialMaskBlocks = 12;
 
+// The allocator (KeepFreedMemory, memory.h) hands memory freed by a solve
+// back to the system only past this much. A thread's own heap gave back what
+// the exact step freed, and took the pages back one fault at a time: at 90 %
+// ones the exact step in its thread took 9.5 ms a function against 7.0 ms in
+// the caller's thread, and as little once its memory was kept. A solve of 8
+// variables holds a few megabytes at most.
+constexpr size_t kKeptFreeBytes = size_t{64} << 20;
+// Blocks up to this size come from the heap, not from a mapping of their own
+// (32 MB is the most glibc allows on 64-bit systems).
+constexpr size_t kLargestHeapBlock = size_t{32} << 20;
+
 } // namespace quintora
