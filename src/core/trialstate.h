@@ -216,12 +216,12 @@ private:
     using Lanes = CountLanes<CountT>;
 
     // Blocks are counted in groups of four, whose totals still fit a lane;
-    // the last group takes the remaining blocks and the masked tail.
+    // the last group takes the remaining blocks.
     static constexpr int kGroup = 4 * Lanes::kPerBlock;
 
     // Few candidates: each row holding 1 gets a 0/1 lane per candidate, and a
-    // pick takes its new rows' lanes off the counts four blocks at a time, in
-    // registers, with no branch per candidate. Many: the lists of ids.
+    // pick takes its new rows' lanes off the counts two blocks at a time,
+    // summed in registers, with no branch per candidate. Many: the lists.
     void BuildRowMasks()
     {
         m_maskBlocks = static_cast<int>((m_initialCounts.size() / Lanes::kPerBlock + 1) / 2 * 2);
