@@ -133,12 +133,14 @@ public:
     const RowSet &Pending() const { return m_pending; }
     void Keep(CountT *counts, Kept &kept) const
     {
-        std::memcpy(counts, m_counts.data(), m_counts.size() * sizeof(CountT));
+        // By copy_n: a function without candidates has no counts, and memcpy
+        // may not be handed the null pointer of an empty vector.
+        std::copy_n(m_counts.data(), m_counts.size(), counts);
         kept = {m_pending, m_levelMax};
     }
     void Resume(const CountT *counts, const Kept &kept)
     {
-        std::memcpy(m_counts.data(), counts, m_counts.size() * sizeof(CountT));
+        std::copy_n(counts, m_counts.size(), m_counts.data());
         m_pending = kept.pending;
         m_levelMax = kept.levelMax;
     }
