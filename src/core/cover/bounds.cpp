@@ -2,6 +2,11 @@
 
 #include "node.h"
 
+#include "../hot.h"
+
+#include <algorithm>
+#include <cstring>
+
 namespace quintora {
 
 long LowerBound(const NodeData &d, const Pricing &pricing)
@@ -39,43 +44,97 @@ long LowerBound(const NodeData &d, const Pricing &pricing)
 
 namespace {
 
+// The node's columns four at a time, for working out their reduced weights
+// four at once: a column's rows are subtracted one by one, each after the
+// last, and four such chains run side by side rather than each waiting on
+// its own. Entry i of a group holds the i-th row of each of its columns; a
+// column shorter than its group's longest is padded with kZeroSlot, whose
+// multiplier is 0, so every lane's sum is the one a column alone would make.
+struct ColumnLanes {
+    static constexpr int kZeroSlot = kMaxRows;
+    typedef double Lanes __attribute__((vector_size(32)));
+
+    ColumnLanes(const NodeData &d, const std::vector<double> &weight) : n(static_cast<int>(d.columns.size()))
+    {
+        const int groups = (n + 3) / 4;
+        weights.assign(size_t(groups) * 4, 0.0);
+        std::copy(weight.begin(), weight.begin() + n, weights.begin());
+        reduced.resize(weights.size());
+        start.assign(groups + 1, 0);
+        for (int g = 0; g < groups; ++g) {
+            int longest = 0;
+            for (int j = 4 * g; j < std::min(n, 4 * g + 4); ++j)
+                longest = std::max(longest, d.ColumnCount(j));
+            start[g + 1] = start[g] + longest;
+        }
+        rows.assign(size_t(start[groups]) * 4, kZeroSlot);
+        for (int j = 0; j < n; ++j)
+            for (int i = d.colStart[j]; i < d.colStart[j + 1]; ++i)
+                rows[size_t(start[j / 4] + i - d.colStart[j]) * 4 + j % 4] = d.colRows[i];
+    }
+
+    // Each column's weight + lambda less its rows' multipliers, in `reduced`.
+    void Reduce(const Multipliers &u, double lambda)
+    {
+        std::copy(u.begin(), u.end(), padded.begin());
+        padded[kZeroSlot] = 0;
+        ReduceLanes(weights.data(), start.data(), static_cast<int>(start.size()) - 1, rows.data(), padded.data(),
+                    lambda, reduced.data());
+    }
+
+    QUINTORA_HOT static void ReduceLanes(const double *weight, const int *start, int groups, const uint16_t *rows,
+                                         const double *u, double lambda, double *out)
+    {
+        for (int g = 0; g < groups; ++g) {
+            Lanes acc;
+            std::memcpy(&acc, weight + 4 * g, sizeof acc);
+            acc += lambda;
+            for (const uint16_t *at = rows + size_t(start[g]) * 4, *end = rows + size_t(start[g + 1]) * 4; at < end;
+                 at += 4)
+                acc -= Lanes{u[at[0]], u[at[1]], u[at[2]], u[at[3]]};
+            std::memcpy(out + 4 * g, &acc, sizeof acc);
+        }
+    }
+
+    int n;
+    std::vector<double> weights, reduced; // padded to whole groups
+    std::vector<int> start;               // each group's first entry
+    std::vector<uint16_t> rows;           // four a entry
+    std::array<double, kMaxRows + 1> padded{};
+};
+
 // The bound under the multipliers, and the relaxed choice: each row's count
 // of chosen columns covering it in `hits`, their number in `picked`.
-double Evaluate(const NodeData &d, const std::vector<double> &weight, int cardinality, const Multipliers &u,
-                double lambda, std::array<int, kMaxRows> &hits, int &picked)
+double Evaluate(const NodeData &d, ColumnLanes &lanes, int cardinality, const Multipliers &u, double lambda,
+                std::array<int, kMaxRows> &hits, int &picked)
 {
-    const int n = static_cast<int>(d.columns.size());
     double bound = -lambda * std::max(cardinality, 0);
     for (int r : d.rowOrder) {
         bound += u[r];
         hits[r] = 0;
     }
-    picked = 0;
-    for (int j = 0; j < n; ++j) {
-        double rc = weight[j] + lambda;
-        for (int i = d.colStart[j]; i < d.colStart[j + 1]; ++i)
-            rc -= u[d.colRows[i]];
+    lanes.Reduce(u, lambda);
+    // Local copies: a count through a reference may alias `hits`.
+    const int *colStart = d.colStart.data();
+    const uint8_t *colRows = d.colRows.data();
+    int chosen = 0;
+    for (int j = 0; j < lanes.n; ++j) {
+        const double rc = lanes.reduced[j];
         if (rc < 0) {
             bound += rc;
-            ++picked;
-            for (int i = d.colStart[j]; i < d.colStart[j + 1]; ++i)
-                ++hits[d.colRows[i]];
+            ++chosen;
+            for (int i = colStart[j], end = colStart[j + 1]; i < end; ++i)
+                ++hits[colRows[i]];
         }
     }
+    picked = chosen;
     return bound;
 }
 
-void ReducedWeights(const NodeData &d, const std::vector<double> &weight, const Multipliers &u, double lambda,
-                    std::vector<double> &reduced)
+void ReducedWeights(ColumnLanes &lanes, const Multipliers &u, double lambda, std::vector<double> &reduced)
 {
-    const int n = static_cast<int>(d.columns.size());
-    reduced.assign(n, 0.0);
-    for (int j = 0; j < n; ++j) {
-        double rc = weight[j] + lambda;
-        for (int i = d.colStart[j]; i < d.colStart[j + 1]; ++i)
-            rc -= u[d.colRows[i]];
-        reduced[j] = rc;
-    }
+    lanes.Reduce(u, lambda);
+    reduced.assign(lanes.reduced.begin(), lanes.reduced.begin() + lanes.n);
 }
 
 // The fractional bound's multipliers: each row pays its share of its largest column.
@@ -106,11 +165,12 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
     Multipliers bestU = u;
     double bestLambda = lambda;
     std::array<int, kMaxRows> hits{};
+    ColumnLanes lanes(d, weight);
     double best = -1e300, step = tuning.firstStep;
     int sinceBetter = 0;
     for (int iteration = 0; iteration < params.steps; ++iteration) {
         int picked = 0;
-        const double bound = Evaluate(d, weight, cardinality, u, lambda, hits, picked);
+        const double bound = Evaluate(d, lanes, cardinality, u, lambda, hits, picked);
         if (bound > best + kWholeTolerance) {
             best = bound;
             bestU = u;
@@ -138,7 +198,7 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
     }
     u = bestU;
     lambda = bestLambda;
-    ReducedWeights(d, weight, u, lambda, reduced);
+    ReducedWeights(lanes, u, lambda, reduced);
     return best;
 }
 
@@ -149,8 +209,9 @@ double BoundAt(const NodeData &d, const std::vector<double> &weight, int cardina
         lambda = 0;
     std::array<int, kMaxRows> hits{};
     int picked = 0;
-    const double bound = Evaluate(d, weight, cardinality, u, lambda, hits, picked);
-    ReducedWeights(d, weight, u, lambda, reduced);
+    ColumnLanes lanes(d, weight);
+    const double bound = Evaluate(d, lanes, cardinality, u, lambda, hits, picked);
+    reduced.assign(lanes.reduced.begin(), lanes.reduced.begin() + lanes.n); // under the same multipliers
     return bound;
 }
 

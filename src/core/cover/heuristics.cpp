@@ -2,7 +2,11 @@
 
 #include "indexedset.h"
 
+#include "../hot.h"
+
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -27,14 +31,75 @@ std::vector<int> DropRedundant(const NodeData &d, const std::vector<int> &order,
 
 namespace {
 
+// Every column's score, or infinite without fresh rows, into `score`; the
+// least of them. Four columns at a time with the compiler's generic vectors:
+// the arrays are padded to a multiple of four with columns of no fresh rows.
+QUINTORA_HOT double ScoreColumns(const double *gain, const int *fresh, double *score, int n)
+{
+    typedef double Scores __attribute__((vector_size(32)));
+    typedef int Counts __attribute__((vector_size(16)));
+    const Scores none = Scores{} + std::numeric_limits<double>::infinity();
+    Scores least = none;
+    for (int j = 0; j < n; j += 4) {
+        Scores g;
+        Counts c;
+        std::memcpy(&g, gain + j, sizeof g);
+        std::memcpy(&c, fresh + j, sizeof c);
+        const Scores f = __builtin_convertvector(c, Scores);
+        Scores sc = g > 0 ? g / f : g * f;
+        sc = f == 0 ? none : sc;
+        std::memcpy(score + j, &sc, sizeof sc);
+        least = sc < least ? sc : least;
+    }
+    return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+}
+
+// The greedy choice compares the columns in their order: the lowest score,
+// or, within kTieTolerance of the one in hand, fewer literals, then more
+// fresh rows. Only the columns scored below `near` take part: one scored at
+// least kTieTolerance past it loses to every one of them, wherever it comes.
+template <typename Literals>
+int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, const Literals &literals, double near,
+               bool &gap)
+{
+    typedef double Scores __attribute__((vector_size(32)));
+    int bestJ = -1;
+    double bestScore = 0;
+    gap = false;
+    for (int j = 0, n = static_cast<int>(score.size()); j < n; ++j) {
+        if (j % 4 == 0) { // four far scores at a time skipped
+            Scores sc;
+            std::memcpy(&sc, &score[j], sizeof sc);
+            const auto far = sc >= near + kTieTolerance;
+            if ((far[0] & far[1] & far[2] & far[3]) != 0) {
+                j += 3;
+                continue;
+            }
+        }
+        const double sc = score[j];
+        if (sc >= near) {
+            gap |= sc < near + kTieTolerance;
+            continue;
+        }
+        if (bestJ < 0 || sc < bestScore - kTieTolerance
+            || (sc < bestScore + kTieTolerance
+                && (literals(j) < literals(bestJ) || (literals(j) == literals(bestJ) && fresh[j] > fresh[bestJ])))) {
+            bestJ = j;
+            bestScore = sc;
+        }
+    }
+    return bestJ;
+}
+
 // The columns (local indices) the greedy choice takes, in their order; none
 // when a row is left that no column covers.
 std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProblem &p, const std::vector<double> &weight,
                                             const Multipliers &u, double lambda)
 {
     const int n = static_cast<int>(d.columns.size());
-    std::vector<int> fresh(n);
-    std::vector<double> gain(n);
+    const int padded = (n + 3) / 4 * 4; // for ScoreColumns
+    std::vector<int> fresh(padded, 0);
+    std::vector<double> gain(padded, 0.0), score(padded);
     for (int j = 0; j < n; ++j) {
         fresh[j] = d.ColumnCount(j);
         double g = weight[j] + lambda;
@@ -46,21 +111,13 @@ std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProble
     RowSet left = d.rows;
     std::vector<int> picked;
     while (left.any()) {
-        int bestJ = -1;
-        double bestScore = 0;
-        for (int j = 0; j < n; ++j) {
-            if (fresh[j] == 0)
-                continue;
-            const double score = gain[j] > 0 ? gain[j] / fresh[j] : gain[j] * fresh[j];
-            if (bestJ < 0 || score < bestScore - kTieTolerance
-                || (score < bestScore + kTieTolerance
-                    && (literals(j) < literals(bestJ) || (literals(j) == literals(bestJ) && fresh[j] > fresh[bestJ])))) {
-                bestJ = j;
-                bestScore = score;
-            }
-        }
-        if (bestJ < 0)
+        const double least = ScoreColumns(gain.data(), fresh.data(), score.data(), padded);
+        if (least == std::numeric_limits<double>::infinity())
             return std::nullopt;
+        bool gap = false;
+        int bestJ = BestColumn(score, fresh, literals, least + 4 * kTieTolerance, gap);
+        if (gap) // a score just past the cut could still take part: all of them do
+            bestJ = BestColumn(score, fresh, literals, std::numeric_limits<double>::infinity(), gap);
         picked.push_back(bestJ);
         (d.covers[bestJ] & left).forEach([&](int r) {
             for (int i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
