@@ -1,7 +1,10 @@
 // The exact cover search against every subset of the columns, on small random
 // problems: the search prunes on several bounds, and any one of them wrong
 // shows up as a cover that is not the best.
+#include "cover/bounds.h"
 #include "cover/cover.h"
+#include "cover/heuristics.h"
+#include "cover/node.h"
 #include "solver.h"
 
 #include <QRandomGenerator>
@@ -166,6 +169,8 @@ private slots:
     void localSearchFindsTheFewest();
     void stoppedSearchIsUnproven_data();
     void stoppedSearchIsUnproven();
+    void boundAsEachColumnSumsIt();
+    void greedyTieGoesToFewerLiterals();
 };
 
 void TestExactCover::findsTheBestCover()
@@ -627,6 +632,76 @@ void TestExactCover::stoppedSearchIsUnproven()
     QVERIFY(!s.proven);
     if (s.found)
         QVERIFY(IsCover(p, s));
+}
+
+// The bound and reduced weights, worked out four columns at a time, are the
+// very bits of each column's own sum in its own order: columns of every
+// length (none included), as many as fill no whole group of four or several.
+void TestExactCover::boundAsEachColumnSumsIt()
+{
+    QRandomGenerator gen(2026);
+    for (int n : {1, 3, 4, 5, 9, 30}) {
+        NodeData d;
+        for (int r = 0; r < kMaxRows; r += 1 + gen.bounded(3))
+            d.rows.set(r);
+        for (int j = 0; j < n; ++j) {
+            RowSet c;
+            const int length = gen.bounded(25);
+            for (int k = 0; k < length; ++k)
+                c.set(gen.bounded(kMaxRows));
+            d.columns.push_back(j);
+            d.covers.push_back(c & d.rows);
+        }
+        d.Index();
+        Multipliers u{};
+        for (double &x : u)
+            x = gen.generateDouble();
+        std::vector<double> weight(n);
+        for (double &w : weight)
+            w = 1 + 4 * gen.generateDouble();
+        for (int cardinality : {0, 3}) {
+            double lambda = cardinality ? gen.generateDouble() : 0.0;
+            std::vector<double> reduced;
+            const double bound = BoundAt(d, weight, cardinality, u, lambda, reduced);
+            double expected = -lambda * cardinality;
+            for (int r : d.rowOrder)
+                expected += u[r];
+            QCOMPARE(int(reduced.size()), n);
+            for (int j = 0; j < n; ++j) {
+                double rc = weight[j] + lambda;
+                d.covers[j].forEach([&](int r) { rc -= u[r]; });
+                QVERIFY2(rc == reduced[j], qPrintable(QStringLiteral("%1 columns: column %2").arg(n).arg(j)));
+                if (rc < 0)
+                    expected += rc;
+            }
+            QVERIFY2(bound == expected, qPrintable(QStringLiteral("%1 columns").arg(n)));
+        }
+    }
+}
+
+// Five columns score alike on three rows; the fifth, past the first group of
+// four, has the fewest literals and is taken, then the one column of the
+// row left.
+void TestExactCover::greedyTieGoesToFewerLiterals()
+{
+    CoverProblem p;
+    NodeData d;
+    RowSet three, last;
+    for (int r : {10, 80, 200})
+        three.set(r);
+    last.set(255);
+    for (int j = 0; j < 6; ++j) {
+        p.columns.push_back(j < 5 ? three : last);
+        p.literals.push_back(j < 4 ? 5 : j == 4 ? 4 : 6);
+        d.columns.push_back(j);
+        d.covers.push_back(p.columns[j]);
+        p.rows |= p.columns[j];
+    }
+    d.rows = p.rows;
+    d.Index();
+    const std::optional<std::vector<int>> cover = GreedyCover(d, p, std::vector<double>(6, 1.0), Multipliers{}, 0);
+    QVERIFY(cover);
+    QCOMPARE(*cover, (std::vector<int>{4, 5}));
 }
 
 QTEST_APPLESS_MAIN(TestExactCover)
