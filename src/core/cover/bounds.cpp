@@ -44,18 +44,27 @@ long LowerBound(const NodeData &d, const Pricing &pricing)
 
 namespace {
 
-// The node's columns four at a time, for working out their reduced weights
-// four at once: a column's rows are subtracted one by one, each after the
-// last, and four such chains run side by side rather than each waiting on
-// its own. Entry i of a group holds the i-th row of each of its columns; a
-// column shorter than its group's longest is padded with kZeroSlot, whose
-// multiplier is 0, so every lane's sum is the one a column alone would make.
-struct ColumnLanes {
-    static constexpr int kZeroSlot = kMaxRows;
+// A node's rows numbered from 0 in the order of `rowOrder`, so that the
+// steps' multipliers and counts lie side by side (a bound adds the
+// multipliers up in that order, as by global rows), and its columns four at
+// a time for working out their reduced weights four at once: a column's rows
+// are subtracted one by one, each after the last, and four such chains run
+// side by side rather than each waiting on its own. Entry i of a group holds
+// the i-th row of each of its columns; a column shorter than its group's
+// longest is padded with the slot past the rows, whose multiplier is 0, so
+// every lane's sum is the one a column alone would make.
+struct LocalRows {
     typedef double Lanes __attribute__((vector_size(32)));
 
-    ColumnLanes(const NodeData &d, const std::vector<double> &weight) : n(static_cast<int>(d.columns.size()))
+    LocalRows(const NodeData &d, const std::vector<double> &weight)
+        : d(d), m(static_cast<int>(d.rowOrder.size())), n(static_cast<int>(d.columns.size()))
     {
+        std::array<uint16_t, kMaxRows> local{};
+        for (int l = 0; l < m; ++l)
+            local[d.rowOrder[l]] = static_cast<uint16_t>(l);
+        rowsOf.resize(d.colRows.size());
+        for (size_t i = 0; i < d.colRows.size(); ++i)
+            rowsOf[i] = local[d.colRows[i]];
         const int groups = (n + 3) / 4;
         weights.assign(size_t(groups) * 4, 0.0);
         std::copy(weight.begin(), weight.begin() + n, weights.begin());
@@ -67,19 +76,30 @@ struct ColumnLanes {
                 longest = std::max(longest, d.ColumnCount(j));
             start[g + 1] = start[g] + longest;
         }
-        rows.assign(size_t(start[groups]) * 4, kZeroSlot);
+        lanes.assign(size_t(start[groups]) * 4, static_cast<uint16_t>(m));
         for (int j = 0; j < n; ++j)
             for (int i = d.colStart[j]; i < d.colStart[j + 1]; ++i)
-                rows[size_t(start[j / 4] + i - d.colStart[j]) * 4 + j % 4] = d.colRows[i];
+                lanes[size_t(start[j / 4] + i - d.colStart[j]) * 4 + j % 4] = rowsOf[i];
+        u.assign(m + 1, 0.0);
+        hits.assign(m, 0);
+    }
+
+    void Load(const Multipliers &from)
+    {
+        for (int l = 0; l < m; ++l)
+            u[l] = from[d.rowOrder[l]];
+    }
+    void Store(const std::vector<double> &from, Multipliers &to) const
+    {
+        for (int l = 0; l < m; ++l)
+            to[d.rowOrder[l]] = from[l];
     }
 
     // Each column's weight + lambda less its rows' multipliers, in `reduced`.
-    void Reduce(const Multipliers &u, double lambda)
+    void Reduce(double lambda)
     {
-        std::copy(u.begin(), u.end(), padded.begin());
-        padded[kZeroSlot] = 0;
-        ReduceLanes(weights.data(), start.data(), static_cast<int>(start.size()) - 1, rows.data(), padded.data(),
-                    lambda, reduced.data());
+        ReduceLanes(weights.data(), start.data(), static_cast<int>(start.size()) - 1, lanes.data(), u.data(), lambda,
+                    reduced.data());
     }
 
     QUINTORA_HOT static void ReduceLanes(const double *weight, const int *start, int groups, const uint16_t *rows,
@@ -96,45 +116,41 @@ struct ColumnLanes {
         }
     }
 
-    int n;
+    const NodeData &d;
+    const int m, n;
+    std::vector<uint16_t> rowsOf;         // d.colRows, numbered locally
     std::vector<double> weights, reduced; // padded to whole groups
     std::vector<int> start;               // each group's first entry
-    std::vector<uint16_t> rows;           // four a entry
-    std::array<double, kMaxRows + 1> padded{};
+    std::vector<uint16_t> lanes;          // four a entry
+    std::vector<double> u;                // the multipliers, and 0 past them
+    std::vector<int> hits;
 };
 
-// The bound under the multipliers, and the relaxed choice: each row's count
-// of chosen columns covering it in `hits`, their number in `picked`.
-double Evaluate(const NodeData &d, ColumnLanes &lanes, int cardinality, const Multipliers &u, double lambda,
-                std::array<int, kMaxRows> &hits, int &picked)
+// The bound under the multipliers in `rows.u`, and the relaxed choice: each
+// row's count of chosen columns covering it in `rows.hits`, their number in
+// `picked`.
+double Evaluate(LocalRows &rows, int cardinality, double lambda, int &picked)
 {
     double bound = -lambda * std::max(cardinality, 0);
-    for (int r : d.rowOrder) {
-        bound += u[r];
-        hits[r] = 0;
-    }
-    lanes.Reduce(u, lambda);
-    // Local copies: a count through a reference may alias `hits`.
-    const int *colStart = d.colStart.data();
-    const uint8_t *colRows = d.colRows.data();
+    for (int l = 0; l < rows.m; ++l)
+        bound += rows.u[l];
+    std::fill(rows.hits.begin(), rows.hits.end(), 0);
+    rows.Reduce(lambda);
+    const int *colStart = rows.d.colStart.data();
+    const uint16_t *rowsOf = rows.rowsOf.data();
+    int *hits = rows.hits.data();
     int chosen = 0;
-    for (int j = 0; j < lanes.n; ++j) {
-        const double rc = lanes.reduced[j];
+    for (int j = 0; j < rows.n; ++j) {
+        const double rc = rows.reduced[j];
         if (rc < 0) {
             bound += rc;
             ++chosen;
             for (int i = colStart[j], end = colStart[j + 1]; i < end; ++i)
-                ++hits[colRows[i]];
+                ++hits[rowsOf[i]];
         }
     }
     picked = chosen;
     return bound;
-}
-
-void ReducedWeights(ColumnLanes &lanes, const Multipliers &u, double lambda, std::vector<double> &reduced)
-{
-    lanes.Reduce(u, lambda);
-    reduced.assign(lanes.reduced.begin(), lanes.reduced.begin() + lanes.n);
 }
 
 // The fractional bound's multipliers: each row pays its share of its largest column.
@@ -162,18 +178,18 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
     }
     if (cardinality <= 0)
         lambda = 0;
-    Multipliers bestU = u;
+    LocalRows rows(d, weight);
+    rows.Load(u);
+    std::vector<double> bestU = rows.u;
     double bestLambda = lambda;
-    std::array<int, kMaxRows> hits{};
-    ColumnLanes lanes(d, weight);
     double best = -1e300, step = tuning.firstStep;
     int sinceBetter = 0;
     for (int iteration = 0; iteration < params.steps; ++iteration) {
         int picked = 0;
-        const double bound = Evaluate(d, lanes, cardinality, u, lambda, hits, picked);
+        const double bound = Evaluate(rows, cardinality, lambda, picked);
         if (bound > best + kWholeTolerance) {
             best = bound;
-            bestU = u;
+            bestU = rows.u;
             bestLambda = lambda;
             sinceBetter = 0;
         } else if (++sinceBetter % tuning.halveAfter == 0) {
@@ -181,24 +197,29 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
         }
         if (params.reached(best) || sinceBetter >= tuning.stallSteps)
             break;
-        if (iteration % tuning.visitEvery == tuning.visitEvery - 1 && params.visit)
+        if (iteration % tuning.visitEvery == tuning.visitEvery - 1 && params.visit) {
+            rows.Store(rows.u, u);
             params.visit(u);
+        }
+        // Whole numbers: their sum is exact in any order.
         double norm = 0;
-        for (int r : d.rowOrder)
-            norm += static_cast<double>((1 - hits[r]) * (1 - hits[r]));
+        for (int l = 0; l < rows.m; ++l)
+            norm += static_cast<double>((1 - rows.hits[l]) * (1 - rows.hits[l]));
         const int over = cardinality > 0 ? picked - cardinality : 0;
         norm += static_cast<double>(over) * over;
         if (norm == 0) // the relaxed choice is a cover, each row once: optimal
             break;
         const double t = step * std::max(tuning.leastGap, params.target() - bound) / norm;
-        for (int r : d.rowOrder)
-            u[r] = std::max(0.0, u[r] + t * (1 - hits[r]));
+        for (int l = 0; l < rows.m; ++l)
+            rows.u[l] = std::max(0.0, rows.u[l] + t * (1 - rows.hits[l]));
         if (cardinality > 0)
             lambda += t * over;
     }
-    u = bestU;
+    rows.u = bestU;
+    rows.Store(bestU, u);
     lambda = bestLambda;
-    ReducedWeights(lanes, u, lambda, reduced);
+    rows.Reduce(lambda);
+    reduced.assign(rows.reduced.begin(), rows.reduced.begin() + rows.n);
     return best;
 }
 
@@ -207,11 +228,11 @@ double BoundAt(const NodeData &d, const std::vector<double> &weight, int cardina
 {
     if (cardinality <= 0)
         lambda = 0;
-    std::array<int, kMaxRows> hits{};
     int picked = 0;
-    ColumnLanes lanes(d, weight);
-    const double bound = Evaluate(d, lanes, cardinality, u, lambda, hits, picked);
-    reduced.assign(lanes.reduced.begin(), lanes.reduced.begin() + lanes.n); // under the same multipliers
+    LocalRows rows(d, weight);
+    rows.Load(u);
+    const double bound = Evaluate(rows, cardinality, lambda, picked);
+    reduced.assign(rows.reduced.begin(), rows.reduced.begin() + rows.n); // under the same multipliers
     return bound;
 }
 
