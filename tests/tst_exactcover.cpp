@@ -170,6 +170,7 @@ private slots:
     void stoppedSearchIsUnproven_data();
     void stoppedSearchIsUnproven();
     void boundAsEachColumnSumsIt();
+    void greedyTieGoesToFewerLiterals_data();
     void greedyTieGoesToFewerLiterals();
 };
 
@@ -681,9 +682,18 @@ void TestExactCover::boundAsEachColumnSumsIt()
 
 // Five columns score alike on three rows; the fifth, past the first group of
 // four, has the fewest literals and is taken, then the one column of the
-// row left.
+// row left. Also with weights so large that a tolerance added to a score is
+// lost to rounding.
+void TestExactCover::greedyTieGoesToFewerLiterals_data()
+{
+    QTest::addColumn<double>("weight");
+    QTest::newRow("unit weights") << 1.0;
+    QTest::newRow("huge weights") << 1e12;
+}
+
 void TestExactCover::greedyTieGoesToFewerLiterals()
 {
+    QFETCH(double, weight);
     CoverProblem p;
     NodeData d;
     RowSet three, last;
@@ -699,7 +709,7 @@ void TestExactCover::greedyTieGoesToFewerLiterals()
     }
     d.rows = p.rows;
     d.Index();
-    const std::optional<std::vector<int>> cover = GreedyCover(d, p, std::vector<double>(6, 1.0), Multipliers{}, 0);
+    const std::optional<std::vector<int>> cover = GreedyCover(d, p, std::vector<double>(6, weight), Multipliers{}, 0);
     QVERIFY(cover);
     QCOMPARE(*cover, (std::vector<int>{4, 5}));
 }

@@ -56,8 +56,9 @@ QUINTORA_HOT double ScoreColumns(const double *gain, const int *fresh, double *s
 
 // The greedy choice compares the columns in their order: the lowest score,
 // or, within kTieTolerance of the one in hand, fewer literals, then more
-// fresh rows. Only the columns scored below `near` take part: one scored at
-// least kTieTolerance past it loses to every one of them, wherever it comes.
+// fresh rows. Only the columns scored below `near` take part: one scored
+// twice kTieTolerance past it (a margin for rounding) loses to every one of
+// them, wherever it comes. `gap` tells of a score between the two.
 template <typename Literals>
 int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, const Literals &literals, double near,
                bool &gap)
@@ -70,7 +71,7 @@ int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, 
         if (j % 4 == 0) { // four far scores at a time skipped
             Scores sc;
             std::memcpy(&sc, &score[j], sizeof sc);
-            const auto far = sc >= near + kTieTolerance;
+            const auto far = sc >= near + 2 * kTieTolerance;
             if ((far[0] & far[1] & far[2] & far[3]) != 0) {
                 j += 3;
                 continue;
@@ -78,7 +79,7 @@ int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, 
         }
         const double sc = score[j];
         if (sc >= near) {
-            gap |= sc < near + kTieTolerance;
+            gap |= sc < near + 2 * kTieTolerance;
             continue;
         }
         if (bestJ < 0 || sc < bestScore - kTieTolerance
@@ -116,7 +117,10 @@ std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProble
             return std::nullopt;
         bool gap = false;
         int bestJ = BestColumn(score, fresh, literals, least + 4 * kTieTolerance, gap);
-        if (gap) // a score just past the cut could still take part: all of them do
+        // A score just past the cut could still take part, and where the
+        // scores are so large that the cut rounds to the least, none is
+        // below it: all of them take part then.
+        if (gap || bestJ < 0)
             bestJ = BestColumn(score, fresh, literals, std::numeric_limits<double>::infinity(), gap);
         picked.push_back(bestJ);
         (d.covers[bestJ] & left).forEach([&](int r) {
