@@ -54,11 +54,17 @@ QUINTORA_HOT double ScoreColumns(const double *gain, const int *fresh, double *s
     return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
 }
 
+// The columns scored below the least score and kNearLeast take part in a
+// greedy pick; those kFarPast further still lose to each of them. Neither
+// changes a pick: they only keep the tie rule off the columns that cannot win.
+constexpr double kNearLeast = 4 * kTieTolerance;
+constexpr double kFarPast = 2 * kTieTolerance; // twice: a margin for rounding
+
 // The greedy choice compares the columns in their order: the lowest score,
 // or, within kTieTolerance of the one in hand, fewer literals, then more
 // fresh rows. Only the columns scored below `near` take part: one scored
-// twice kTieTolerance past it (a margin for rounding) loses to every one of
-// them, wherever it comes. `gap` tells of a score between the two.
+// kFarPast past it loses to every one of them, wherever it comes. `gap`
+// tells of a score between the two.
 template <typename Literals>
 int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, const Literals &literals, double near,
                bool &gap)
@@ -71,7 +77,7 @@ int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, 
         if (j % 4 == 0) { // four far scores at a time skipped
             Scores sc;
             std::memcpy(&sc, &score[j], sizeof sc);
-            const auto far = sc >= near + 2 * kTieTolerance;
+            const auto far = sc >= near + kFarPast;
             if ((far[0] & far[1] & far[2] & far[3]) != 0) {
                 j += 3;
                 continue;
@@ -79,7 +85,7 @@ int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, 
         }
         const double sc = score[j];
         if (sc >= near) {
-            gap |= sc < near + 2 * kTieTolerance;
+            gap |= sc < near + kFarPast;
             continue;
         }
         if (bestJ < 0 || sc < bestScore - kTieTolerance
@@ -116,7 +122,7 @@ std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProble
         if (least == std::numeric_limits<double>::infinity())
             return std::nullopt;
         bool gap = false;
-        int bestJ = BestColumn(score, fresh, literals, least + 4 * kTieTolerance, gap);
+        int bestJ = BestColumn(score, fresh, literals, least + kNearLeast, gap);
         // A score just past the cut could still take part, and where the
         // scores are so large that the cut rounds to the least, none is
         // below it: all of them take part then.
