@@ -2,11 +2,7 @@
 
 #include "indexedset.h"
 
-#include "../hot.h"
-
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <numeric>
 #include <random>
 
@@ -31,82 +27,14 @@ std::vector<int> DropRedundant(const NodeData &d, const std::vector<int> &order,
 
 namespace {
 
-// Every column's score, or infinite without fresh rows, into `score`; the
-// least of them. Four columns at a time with the compiler's generic vectors:
-// the arrays are padded to a multiple of four with columns of no fresh rows.
-QUINTORA_HOT double ScoreColumns(const double *gain, const int *fresh, double *score, int n)
-{
-    typedef double Scores __attribute__((vector_size(32)));
-    typedef int Counts __attribute__((vector_size(16)));
-    const Scores none = Scores{} + std::numeric_limits<double>::infinity();
-    Scores least = none;
-    for (int j = 0; j < n; j += 4) {
-        Scores g;
-        Counts c;
-        std::memcpy(&g, gain + j, sizeof g);
-        std::memcpy(&c, fresh + j, sizeof c);
-        const Scores f = __builtin_convertvector(c, Scores);
-        Scores sc = g > 0 ? g / f : g * f;
-        sc = f == 0 ? none : sc;
-        std::memcpy(score + j, &sc, sizeof sc);
-        least = sc < least ? sc : least;
-    }
-    return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
-}
-
-// The columns scored below the least score and kNearLeast take part in a
-// greedy pick; those kFarPast further still lose to each of them. Neither
-// changes a pick: they only keep the tie rule off the columns that cannot win.
-constexpr double kNearLeast = 4 * kTieTolerance;
-constexpr double kFarPast = 2 * kTieTolerance; // twice: a margin for rounding
-
-// The greedy choice compares the columns in their order: the lowest score,
-// or, within kTieTolerance of the one in hand, fewer literals, then more
-// fresh rows. Only the columns scored below `near` take part: one scored
-// kFarPast past it loses to every one of them, wherever it comes. `gap`
-// tells of a score between the two.
-template <typename Literals>
-int BestColumn(const std::vector<double> &score, const std::vector<int> &fresh, const Literals &literals, double near,
-               bool &gap)
-{
-    typedef double Scores __attribute__((vector_size(32)));
-    int bestJ = -1;
-    double bestScore = 0;
-    gap = false;
-    for (int j = 0, n = static_cast<int>(score.size()); j < n; ++j) {
-        if (j % 4 == 0) { // four far scores at a time skipped
-            Scores sc;
-            std::memcpy(&sc, &score[j], sizeof sc);
-            const auto far = sc >= near + kFarPast;
-            if ((far[0] & far[1] & far[2] & far[3]) != 0) {
-                j += 3;
-                continue;
-            }
-        }
-        const double sc = score[j];
-        if (sc >= near) {
-            gap |= sc < near + kFarPast;
-            continue;
-        }
-        if (bestJ < 0 || sc < bestScore - kTieTolerance
-            || (sc < bestScore + kTieTolerance
-                && (literals(j) < literals(bestJ) || (literals(j) == literals(bestJ) && fresh[j] > fresh[bestJ])))) {
-            bestJ = j;
-            bestScore = sc;
-        }
-    }
-    return bestJ;
-}
-
 // The columns (local indices) the greedy choice takes, in their order; none
 // when a row is left that no column covers.
 std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProblem &p, const std::vector<double> &weight,
                                             const Multipliers &u, double lambda)
 {
     const int n = static_cast<int>(d.columns.size());
-    const int padded = (n + 3) / 4 * 4; // for ScoreColumns
-    std::vector<int> fresh(padded, 0);
-    std::vector<double> gain(padded, 0.0), score(padded);
+    std::vector<int> fresh(n);
+    std::vector<double> gain(n);
     for (int j = 0; j < n; ++j) {
         fresh[j] = d.ColumnCount(j);
         double g = weight[j] + lambda;
@@ -118,16 +46,21 @@ std::optional<std::vector<int>> GreedyPicks(const NodeData &d, const CoverProble
     RowSet left = d.rows;
     std::vector<int> picked;
     while (left.any()) {
-        const double least = ScoreColumns(gain.data(), fresh.data(), score.data(), padded);
-        if (least == std::numeric_limits<double>::infinity())
+        int bestJ = -1;
+        double bestScore = 0;
+        for (int j = 0; j < n; ++j) {
+            if (fresh[j] == 0)
+                continue;
+            const double score = gain[j] > 0 ? gain[j] / fresh[j] : gain[j] * fresh[j];
+            if (bestJ < 0 || score < bestScore - kTieTolerance
+                || (score < bestScore + kTieTolerance
+                    && (literals(j) < literals(bestJ) || (literals(j) == literals(bestJ) && fresh[j] > fresh[bestJ])))) {
+                bestJ = j;
+                bestScore = score;
+            }
+        }
+        if (bestJ < 0)
             return std::nullopt;
-        bool gap = false;
-        int bestJ = BestColumn(score, fresh, literals, least + kNearLeast, gap);
-        // A score just past the cut could still take part, and where the
-        // scores are so large that the cut rounds to the least, none is
-        // below it: all of them take part then.
-        if (gap || bestJ < 0)
-            bestJ = BestColumn(score, fresh, literals, std::numeric_limits<double>::infinity(), gap);
         picked.push_back(bestJ);
         (d.covers[bestJ] & left).forEach([&](int r) {
             for (int i = d.rowStart[r]; i < d.rowStart[r + 1]; ++i) {
