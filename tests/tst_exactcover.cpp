@@ -680,9 +680,9 @@ void TestExactCover::boundAsEachColumnSumsIt()
     }
 }
 
-// Five columns score alike on three rows; the fifth, past the first group of
-// four, has the fewest literals and is taken, then the one column of the
-// row left. Also with weights so large that a tolerance added to a score is
+// Five columns score alike on three rows; the fifth, the last of them, has
+// the fewest literals and ends in the cover, with the one column of the row
+// left. Also with weights so large that a tolerance added to a score is
 // lost to rounding.
 void TestExactCover::greedyTieGoesToFewerLiterals_data()
 {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace quintora {
 
@@ -89,10 +90,10 @@ struct LocalRows {
         for (int l = 0; l < m; ++l)
             u[l] = from[d.rowOrder[l]];
     }
-    void Store(const std::vector<double> &from, Multipliers &to) const
+    void Store(Multipliers &to) const
     {
         for (int l = 0; l < m; ++l)
-            to[d.rowOrder[l]] = from[l];
+            to[d.rowOrder[l]] = u[l];
     }
 
     // Each column's weight + lambda less its rows' multipliers, in `reduced`.
@@ -198,7 +199,7 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
         if (params.reached(best) || sinceBetter >= tuning.stallSteps)
             break;
         if (iteration % tuning.visitEvery == tuning.visitEvery - 1 && params.visit) {
-            rows.Store(rows.u, u);
+            rows.Store(u);
             params.visit(u);
         }
         // Whole numbers: their sum is exact in any order.
@@ -215,8 +216,8 @@ double Lagrangian(const NodeData &d, const LagrangianParams &params, const Tunin
         if (cardinality > 0)
             lambda += t * over;
     }
-    rows.u = bestU;
-    rows.Store(bestU, u);
+    rows.u = std::move(bestU);
+    rows.Store(u);
     lambda = bestLambda;
     rows.Reduce(lambda);
     reduced.assign(rows.reduced.begin(), rows.reduced.begin() + rows.n);
